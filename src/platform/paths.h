@@ -11,3 +11,8 @@ std::string ExecutableDirectory();
 std::string JoinPath(const std::string& a, const std::string& b);
 
 bool FileExists(const std::string& path);
+
+// path made absolute against the current directory, with "." and ".."
+// steps and doubled slashes removed; symbolic links are kept as named. An
+// empty path stays empty.
+std::string AbsolutePath(const std::string& path);

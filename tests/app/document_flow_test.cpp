@@ -182,21 +182,96 @@ TEST_F(DocumentFlow, OpenThroughDialogKeepsTitleAndSkipsClearQuestion)
     EXPECT_EQ(f.Frame()->windowTitle().toStdString(), "English Window");
 }
 
-TEST_F(DocumentFlow, WrongSignatureWarnsAndLeavesEmptyImageUnderFileName)
+TEST_F(DocumentFlow, WrongSignatureWarnsAndLeavesAnUntitledEmptyDocument)
 {
     f.WriteFile("other.dig", DataFileBytes(0x42, "Tavro Radio Program dat4"));
-    StartEmpty();
-    f.chosenFiles = {f.Path("other.dig")};
+    StartLoaded();
+    f.chosenFiles = { f.Path("other.dig") };
     Key(Qt::Key_O);
 
     ASSERT_EQ(f.boxes.size(), 1u);
     EXPECT_EQ(f.boxes[0].text, "English bad file");
     EXPECT_EQ(f.boxes[0].type, MB_OK | MB_ICONERROR);
     EXPECT_TRUE(ImageIsEmpty());
-    EXPECT_EQ(f.Doc()->GetPathName(), f.Path("other.dig"));
+    EXPECT_EQ(f.Doc()->GetPathName(), "");
+    EXPECT_EQ(f.Doc()->GetTitle(), "Item");
     EXPECT_FALSE(f.Doc()->IsModified());
     EXPECT_EQ(f.Frame()->windowTitle().toStdString(), "English Window");
+    const QStringList recent = f.App()->GetRecentFileList()->Files();
+    EXPECT_FALSE(recent.contains(QString::fromStdString(f.Path("other.dig"))));
+    EXPECT_EQ(recent.value(0), QString::fromStdString(f.Path("radio.dig")));
+
+    // Save asks for a name instead of offering to write the empty image over
+    // the refused file.
+    f.boxes.clear();
+    Key(Qt::Key_S);
+    EXPECT_TRUE(f.boxes.empty());
+    ASSERT_EQ(f.fileDialogs.size(), 2u);
+    EXPECT_TRUE(f.fileDialogs[1].save);
+    EXPECT_EQ(TempDir::ReadFile(f.Path("other.dig")), DataFileBytes(0x42, "Tavro Radio Program dat4"));
 }
+
+TEST_F(DocumentFlow, RecentEntryWhoseFileTurnedForeignLeavesTheList)
+{
+    StartLoaded();
+    ASSERT_TRUE(f.App()->GetRecentFileList()->Files().contains(QString::fromStdString(f.Path("radio.dig"))));
+    f.WriteFile("radio.dig", "not a data file");
+    QAction* newest = f.Frame()->findChild<QAction*>(QStringLiteral("cmd57616"));
+    ASSERT_NE(newest, nullptr);
+    newest->trigger();
+
+    ASSERT_EQ(f.boxes.size(), 1u);
+    EXPECT_EQ(f.boxes[0].text, "English bad file");
+    EXPECT_EQ(f.Doc()->GetPathName(), "");
+    EXPECT_FALSE(f.App()->GetRecentFileList()->Files().contains(QString::fromStdString(f.Path("radio.dig"))));
+}
+
+// A file named relative to the folder the program runs in (on the command
+// line, or typed into the file dialog) is kept by its absolute path in the
+// document, its save question and the recent-file list, so the entry opens
+// the same file from anywhere. Dropped files always arrive as absolute URLs.
+enum class Arrival { CommandLine, Dialog };
+
+class RelativePath : public DocumentFlow, public ::testing::WithParamInterface<Arrival>
+{
+protected:
+    void TearDown() override { std::filesystem::current_path(m_previous); }
+
+    std::filesystem::path m_previous = std::filesystem::current_path();
+};
+
+TEST_P(RelativePath, BecomesAbsoluteForTheDocumentAndTheRecentList)
+{
+    std::filesystem::create_directory(f.Path("sub"));
+    f.WriteFile("sub/b.dig", DataFileBytes(0x5B));
+    std::filesystem::current_path(f.Home());
+    const std::string absolute = f.Path("sub/b.dig");
+    const std::string relative = "./sub/../sub/b.dig";
+
+    if (GetParam() == Arrival::CommandLine) {
+        ASSERT_TRUE(f.Start({ QString::fromStdString(relative) }));
+        ASSERT_TRUE(ActivateWindow(f.Frame()));
+    } else {
+        StartEmpty();
+        f.chosenFiles = { relative };
+        Key(Qt::Key_O);
+    }
+    std::filesystem::current_path(m_previous);
+
+    EXPECT_EQ(f.Doc()->GetPathName(), absolute);
+    EXPECT_EQ(f.Doc()->Image().bytes[16], 0x5B);
+    EXPECT_EQ(f.App()->GetRecentFileList()->Files().value(0), QString::fromStdString(absolute));
+    f.boxes.clear();
+    f.answers = { IDCANCEL };
+    Key(Qt::Key_S);
+    ASSERT_EQ(f.boxes.size(), 1u);
+    EXPECT_EQ(f.boxes[0].text, "English overwrite?\n" + absolute);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arrivals, RelativePath, ::testing::Values(Arrival::CommandLine, Arrival::Dialog), [](const auto& info) {
+        return std::string(info.param == Arrival::CommandLine ? "CommandLine" : "Dialog");
+    });
 
 TEST_F(DocumentFlow, UnreadableFileIsReportedAndLeavesDocumentAsItWas)
 {

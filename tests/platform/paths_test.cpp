@@ -81,7 +81,32 @@ TEST(Paths, FileExistsOnlyForFiles)
     EXPECT_FALSE(FileExists(dir.path()));
 }
 
-struct LocaleCase {
+TEST(Paths, AbsolutePathResolvesAgainstTheCurrentFolderWithoutFollowingLinks)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("sub"));
+    std::filesystem::create_symlink(dir.file("sub"), dir.file("link"));
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.file("sub"));
+    const struct
+    {
+        const char* path;
+        std::string expected;
+    } cases[] = {
+        { "a.dig", dir.file("sub/a.dig") },
+        { "./x/../a.dig", dir.file("sub/a.dig") },
+        { "../link/a.dig", dir.file("link/a.dig") },
+        { "/tmp//b.dig", "/tmp/b.dig" },
+        { "/tmp/", "/tmp" },
+        { "", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AbsolutePath(c.path), c.expected) << c.path;
+    std::filesystem::current_path(previous);
+}
+
+struct LocaleCase
+{
     const char* lcAll;
     const char* lcMessages;
     const char* lang;

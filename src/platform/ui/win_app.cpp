@@ -1,6 +1,7 @@
 #include "platform/ui/win_app.h"
 
 #include "platform/atomic_file.h"
+#include "platform/paths.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/recent_file_list.h"
@@ -115,8 +116,9 @@ void CWinApp::OnFileOpen()
         OpenDocumentFile(path);
 }
 
-CDocument* CWinApp::OpenDocumentFile(const std::string& path)
+CDocument* CWinApp::OpenDocumentFile(const std::string& name)
 {
+    const std::string path = AbsolutePath(name);
     if (m_document && !SaveModified())
         return nullptr;
     bool created = false;
@@ -134,14 +136,21 @@ CDocument* CWinApp::OpenDocumentFile(const std::string& path)
             InitialUpdateViews();
         return nullptr;
     }
-    if (m_recentFiles)
-        m_recentFiles->Add(QString::fromStdString(m_document->GetPathName()));
+    if (m_recentFiles) {
+        // A document that did not take the file's name (the file was refused
+        // after reading) leaves the file out of the list.
+        if (m_document->GetPathName().empty())
+            m_recentFiles->Remove(QString::fromStdString(path));
+        else
+            m_recentFiles->Add(QString::fromStdString(m_document->GetPathName()));
+    }
     InitialUpdateViews();
     return m_document.get();
 }
 
-bool CWinApp::CheckReadable(const std::string& path)
+bool CWinApp::CheckReadable(const std::string& name)
 {
+    const std::string path = AbsolutePath(name);
     std::string bytes;
     std::string error;
     if (ReadWholeFile(path, bytes, &error))
@@ -196,8 +205,9 @@ bool CWinApp::OnFileSaveAs()
     return DoSave(path);
 }
 
-bool CWinApp::DoSave(const std::string& path)
+bool CWinApp::DoSave(const std::string& name)
 {
+    const std::string path = AbsolutePath(name);
     std::string error;
     if (!m_document->OnSaveDocument(path, &error)) {
         ShowMessageBox(m_mainWnd, Format("IDS_ERROR_FILESAVE", path) + "\n" + error, AppName(),
