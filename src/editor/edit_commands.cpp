@@ -68,7 +68,8 @@ void CEditCommands::ExportChannels(QWidget* owner, CVelmarDoc* doc)
     std::string stem = doc->GetTitle();
     if (const auto dot = stem.rfind('.'); dot != std::string::npos && dot > 0)
         stem.erase(dot);
-    const std::string path = AskFileName(owner, { true, LoadLangString("IDS_CSV_FILTER"), stem + ".csv" });
+    const std::string path
+        = AskFileName(owner, { true, LoadLangString("IDS_CSV_FILTER"), stem + ".csv", {} });
     if (path.empty())
         return;
     std::string error;
@@ -82,7 +83,7 @@ void CEditCommands::ImportChannels(QWidget* owner, CVelmarDoc* doc)
     if (!doc)
         return;
     CommitOpenEditor();
-    const std::string path = AskFileName(owner, { false, LoadLangString("IDS_CSV_FILTER"), {} });
+    const std::string path = AskFileName(owner, { false, LoadLangString("IDS_CSV_FILTER"), {}, {} });
     if (path.empty())
         return;
     std::string text;

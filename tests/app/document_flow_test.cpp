@@ -7,6 +7,7 @@
 #include "model/velmar_doc.h"
 #include "platform/ui/command_actions.h"
 #include "platform/ui/recent_file_list.h"
+#include "platform/ui/user_settings.h"
 #include "shell/ui/main_frame.h"
 #include "shell/ui/velmar_app.h"
 #include "templates/command_ids.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QSettings>
 #include <QUrl>
@@ -387,9 +389,70 @@ TEST_F(DocumentFlow, RecentFileListKeepsFourNewestInPrivateSettings)
     EXPECT_EQ(f.Doc()->GetPathName(), f.Path("b.dig"));
     EXPECT_EQ(f.Doc()->Image().bytes[16], 'b');
 
-    // The list lives under the test's private configuration folder.
-    QSettings settings;
+    // The list lives in the settings folder of the test's private configuration.
     const char* config = std::getenv("XDG_CONFIG_HOME");
     ASSERT_NE(config, nullptr);
-    EXPECT_TRUE(settings.fileName().startsWith(QString::fromUtf8(config)));
+    EXPECT_EQ(UserSettingsFile(), QString::fromUtf8(config) + QStringLiteral("/velmar/velmar.conf"));
+    QSettings settings(UserSettingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(settings.value(QStringLiteral("Recent File List/File1")).toString(),
+        QString::fromStdString(f.Path("b.dig")));
+}
+
+TEST_F(DocumentFlow, RecentListOfTheFormerFolderMovesIntoTheSettingsFolder)
+{
+    const QString config = QString::fromUtf8(std::getenv("XDG_CONFIG_HOME"));
+    const QString former = config + QStringLiteral("/Velmar/Velmar.conf");
+    std::filesystem::remove(UserSettingsFile().toStdString());
+    std::filesystem::create_directories((config + QStringLiteral("/Velmar")).toStdString());
+    {
+        QSettings old(former, QSettings::IniFormat);
+        old.setValue(QStringLiteral("Recent File List/File1"), QString::fromStdString(f.Path("radio.dig")));
+    }
+    StartEmpty();
+
+    EXPECT_EQ(
+        f.App()->GetRecentFileList()->Files(), QStringList { QString::fromStdString(f.Path("radio.dig")) });
+    EXPECT_FALSE(QFileInfo::exists(former));
+    EXPECT_FALSE(QFileInfo::exists(config + QStringLiteral("/Velmar")));
+    QSettings moved(UserSettingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(moved.value(QStringLiteral("Recent File List/File1")).toString(),
+        QString::fromStdString(f.Path("radio.dig")));
+}
+
+TEST_F(DocumentFlow, RecentEntryShowsAnAmpersandOfTheNameAsItIs)
+{
+    f.WriteFile("R&D.dig", DataFileBytes(0x26));
+    StartEmpty();
+    f.chosenFiles = { f.Path("R&D.dig") };
+    Key(Qt::Key_O);
+    f.chosenFiles = { f.Path("radio.dig") };
+    Key(Qt::Key_O);
+
+    QAction* entry = f.Frame()->findChild<QAction*>(QStringLiteral("cmd57617"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), QStringLiteral("&2 ") + QString::fromStdString(f.Path("R&&D.dig")));
+    entry->trigger();
+    EXPECT_EQ(f.Doc()->GetPathName(), f.Path("R&D.dig"));
+    EXPECT_EQ(f.Doc()->Image().bytes[16], 0x26);
+}
+
+TEST_F(DocumentFlow, FileDialogsStartInTheFolderLastUsed)
+{
+    std::filesystem::create_directory(f.Path("in"));
+    std::filesystem::create_directory(f.Path("out"));
+    f.WriteFile("in/a.dig", DataFileBytes(0x0A));
+    StartEmpty();
+    f.chosenFiles = { f.Path("in/a.dig") };
+    Key(Qt::Key_O);
+    f.chosenFiles = { f.Path("out/b.dig") };
+    ASSERT_TRUE(f.Frame()->Commands()->Execute(ID_FILE_SAVE_AS));
+    Key(Qt::Key_O); // cancelled
+    ASSERT_EQ(f.fileDialogs.size(), 3u);
+    EXPECT_EQ(f.fileDialogs[1].directory, f.Path("in"));
+    EXPECT_EQ(f.fileDialogs[2].directory, f.Path("out"));
+
+    // The folder is kept in the user's settings for the next start.
+    QSettings settings(UserSettingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(settings.value(QStringLiteral("FileDialogs/LastFolder")).toString(),
+        QString::fromStdString(f.Path("out")));
 }

@@ -106,7 +106,8 @@ bool CVelmarApp::InitInstance()
 
     suppressClearPrompt = true;
 
-    QCoreApplication::setOrganizationName(QStringLiteral("Velmar"));
+    // One settings folder for the user: the launcher's ~/.config/velmar.
+    QCoreApplication::setOrganizationName(QStringLiteral("velmar"));
     QCoreApplication::setApplicationName(QStringLiteral("Velmar"));
     LoadStdProfileSettings(kRecentFileCount);
 
