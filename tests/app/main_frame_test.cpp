@@ -4,6 +4,7 @@
 #include "app/gui_helpers.h"
 #include "app/shell_fixture.h"
 #include "platform/ui/command_actions.h"
+#include "platform/ui/view.h"
 #include "shell/settings_file.h"
 #include "shell/ui/main_frame.h"
 #include "shell/ui/velmar_app.h"
@@ -14,7 +15,9 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QMargins>
 #include <QMenuBar>
+#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
@@ -222,4 +225,80 @@ TEST_F(MainFrame, ClosingWindowClosesOpenSerialPort)
     ASSERT_TRUE(f.Frame()->close());
     EXPECT_FALSE(link.IsOpen());
     close(master);
+}
+
+struct PlacementCase
+{
+    const char* name;
+    QSize wanted;
+    QMargins margins;
+    QRect available;
+    QRect expected; // the client area
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class Placement : public ::testing::TestWithParam<PlacementCase>
+{
+};
+
+// The window is centred in the screen's available area and never leaves it:
+// a screen too small for the whole form gets a window as large as the area,
+// scrolling only the side that was cut.
+TEST_P(Placement, CentresWithinTheAvailableArea)
+{
+    const PlacementCase& c = GetParam();
+    EXPECT_EQ(CMainFrame::PlaceWindow(c.wanted, c.margins, c.available, 14), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Placement,
+    ::testing::Values(
+        PlacementCase { "RoomEnough", { 852, 701 }, {}, { 0, 0, 1280, 1024 }, { 214, 161, 852, 701 } },
+        PlacementCase { "TooLow", { 852, 701 }, {}, { 0, 0, 1024, 600 }, { 79, 0, 866, 600 } },
+        PlacementCase { "TooNarrowAndLow", { 852, 701 }, {}, { 0, 0, 800, 600 }, { 0, 0, 800, 600 } },
+        PlacementCase { "PanelAtTheTop", { 852, 701 }, {}, { 0, 27, 1024, 573 }, { 79, 27, 866, 573 } },
+        PlacementCase {
+            "FrameMargins", { 852, 701 }, { 4, 30, 4, 4 }, { 0, 0, 1024, 600 }, { 79, 30, 866, 566 } },
+        PlacementCase { "SecondScreen", { 852, 701 }, {}, { 1920, 0, 1280, 1024 }, { 2134, 161, 852, 701 } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A language whose menu bar is taller (here a menu title of two lines; CJK
+// titles are a pixel taller than Latin ones) would take room from the form;
+// the window grows instead, so the whole form still shows without scroll bars.
+TEST_F(MainFrame, LanguageSwitchKeepsTheWholeFormInView)
+{
+    f.WriteFile("tall.lang", TestLanguage("Tall", "Two\\nlines"));
+    Start();
+    const QWidget* view = f.Frame()->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(f.Frame()->ViewArea(), view->size());
+    const int menuHeight = f.Frame()->menuBar()->height();
+    const int frameHeight = f.Frame()->height();
+
+    SetLanguageFile(f.Path("tall.lang"));
+    f.App()->RefreshUi();
+
+    const int grown = f.Frame()->menuBar()->height() - menuHeight;
+    ASSERT_GT(grown, 0);
+    EXPECT_EQ(f.Frame()->height(), frameHeight + grown);
+    EXPECT_EQ(f.Frame()->ViewArea(), view->size());
+    EXPECT_TRUE(f.Frame()->screen()->availableGeometry().contains(f.Frame()->frameGeometry()));
+}
+
+// Every new or opened document fits the window to the form again, but only
+// by shrinking it: a window the user made smaller stays as it is.
+TEST_F(MainFrame, NewDocumentShrinksTheWindowToTheFormOnly)
+{
+    Start();
+    const QSize fitted = f.Frame()->size();
+    f.Frame()->resize(fitted + QSize(120, 80));
+    ASSERT_TRUE(f.Frame()->Commands()->Execute(ID_FILE_NEW));
+    EXPECT_EQ(f.Frame()->size(), fitted);
+
+    f.Frame()->resize(fitted - QSize(0, 50));
+    ASSERT_TRUE(f.Frame()->Commands()->Execute(ID_FILE_NEW));
+    EXPECT_EQ(f.Frame()->size(), fitted - QSize(0, 50));
 }

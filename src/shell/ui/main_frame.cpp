@@ -20,16 +20,19 @@
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
 #include <QUrl>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -46,6 +49,27 @@ std::string CutUtf8(const std::string& text, std::size_t max)
     while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0u) == 0x80u)
         --end;
     return text.substr(0, end);
+}
+
+// The window frame around a top-level window's client area; none before the
+// window is shown.
+QMargins FrameMargins(const QWidget* window)
+{
+    const QRect inner = window->geometry();
+    const QRect outer = window->frameGeometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+        outer.bottom() - inner.bottom());
+}
+
+// frame moved the least so that it lies inside available; a frame larger
+// than available keeps its top left corner inside.
+QRect MovedInside(QRect frame, const QRect& available)
+{
+    frame.moveRight(std::min(frame.right(), available.right()));
+    frame.moveBottom(std::min(frame.bottom(), available.bottom()));
+    frame.moveLeft(std::max(frame.left(), available.left()));
+    frame.moveTop(std::max(frame.top(), available.top()));
+    return frame;
 }
 }
 
@@ -102,13 +126,11 @@ bool CMainFrame::OnCreate()
     m_commands->SetHandler(ID_HELP_FILE, [this] { OnHelp(); });
     m_commands->SetHandler(ID_APP_EXIT, [this] { close(); });
 
-    // Always this size and centred, whatever the window had last time.
+    // Always this size and centred, whatever the window had last time; the
+    // view's initial update fits it to the form.
     setGeometry(0, 0, kFrameWidth, kFrameHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(0, 0, kFrameWidth, kFrameHeight);
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    if (const QScreen* where = screen())
+        MoveClientTo(PlaceWindow(size(), FrameMargins(this), where->availableGeometry(), 0));
     ShowPort(GetPrivateProfileInt("setup", "com", 1, SettingsFile()));
     return true;
 }
@@ -124,6 +146,64 @@ void CMainFrame::SetView(CView* view)
         setCentralWidget(m_scroll);
     }
     m_scroll->setWidget(view);
+}
+
+QRect CMainFrame::PlaceWindow(
+    const QSize& wanted, const QMargins& margins, const QRect& available, int scrollBarExtent)
+{
+    const QSize room = available.size().shrunkBy(margins).expandedTo(QSize(1, 1));
+    QSize size = wanted;
+    // A cut side scrolls; its scroll bar takes room across the other side.
+    if (size.height() > room.height())
+        size.rwidth() += scrollBarExtent;
+    if (size.width() > room.width())
+        size.rheight() += scrollBarExtent;
+    size = size.boundedTo(room);
+    QRect frame(QPoint(), size.grownBy(margins));
+    frame.moveCenter(available.center());
+    return MovedInside(frame, available).marginsRemoved(margins);
+}
+
+void CMainFrame::MoveClientTo(const QRect& client)
+{
+    const QMargins margins = FrameMargins(this);
+    resize(client.size());
+    // A window's position is that of its frame.
+    move(client.topLeft() - QPoint(margins.left(), margins.top()));
+}
+
+void CMainFrame::ShowWholeView()
+{
+    if (!m_view || isMaximized() || isFullScreen())
+        return;
+    const QScreen* where = screen();
+    if (!where)
+        return;
+    MoveClientTo(PlaceWindow(m_view->ParentSizeToFit(false), FrameMargins(this), where->availableGeometry(),
+        style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll)));
+}
+
+QSize CMainFrame::ViewArea() const
+{
+    if (layout()) {
+        layout()->invalidate();
+        layout()->activate();
+    }
+    return m_scroll ? m_scroll->maximumViewportSize() : QSize();
+}
+
+void CMainFrame::KeepViewArea(const QSize& area)
+{
+    const QSize now = ViewArea();
+    const QSize grow = (area - now).expandedTo(QSize(0, 0));
+    const QScreen* where = screen();
+    if (grow.isNull() || !where || isMaximized() || isFullScreen())
+        return;
+    const QRect available = where->availableGeometry();
+    const QMargins margins = FrameMargins(this);
+    const QRect client(geometry().topLeft(), (size() + grow).boundedTo(available.size().shrunkBy(margins)));
+    // Moved up or left only as far as needed to stay inside the area.
+    MoveClientTo(MovedInside(client.marginsAdded(margins), available).marginsRemoved(margins));
 }
 
 void CMainFrame::ShowPort(int port)

@@ -117,7 +117,13 @@ bool CVelmarApp::InitInstance()
     CMainFrame* frame = GetMainFrame();
     if (!frame)
         return false;
+    // The form's height depends on the desktop's fonts and menu metrics, so
+    // the frame is fitted to the whole form rather than to a fixed size.
+    frame->ShowWholeView();
     frame->show();
+    // Where the platform tells the window frame's margins at once, the
+    // framed window is centred again.
+    frame->ShowWholeView();
     frame->setAcceptDrops(true);
     frame->OnUpdateFrameTitle();
     return true;
@@ -251,6 +257,8 @@ void CVelmarApp::TranslateMenu()
     CMainFrame* frame = GetMainFrame();
     if (!frame)
         return;
+    // Another language may give the menu bar another height; the view keeps its room.
+    const QSize viewArea = frame->ViewArea();
     const QList<QAction*> top = frame->menuBar()->actions();
     for (int i = 0; i < 4 && i < top.size(); ++i)
         top.at(i)->setText(Lang(kTopMenuKeys[i]));
@@ -264,6 +272,7 @@ void CVelmarApp::TranslateMenu()
     if (QAction* placeholder = frame->Commands()->RecentFilesPlaceholder(); placeholder && !recent.empty())
         placeholder->setText(QString::fromStdString(recent));
     frame->menuBar()->update();
+    frame->KeepViewArea(viewArea);
 }
 
 void CVelmarApp::RefreshUi()
