@@ -9,6 +9,7 @@
 #include "grid/grid_ctrl.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "shell/settings_file.h"
 #include "platform/ui/command_actions.h"
 #include "platform/ui/message_box.h"
 #include "radio/ui/test_mode_dlg.h"
@@ -29,6 +30,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -207,12 +211,20 @@ protected:
 
     bool English() const { return std::string(GetParam()) == "english"; }
 
+    // Switches to the other shipped language as the language dialog does.
+    void SwitchLanguage()
+    {
+        m_english = !m_english;
+        SetLanguageFile(m_home->Path() + (m_english ? "/english.lang" : "/chinese.lang"));
+        m_app->RefreshUi();
+    }
+
     void Check(const std::vector<ScreenText>& texts, const std::string& screen) const
     {
         for (const ScreenText& t : texts) {
             EXPECT_FALSE(t.text.contains(QStringLiteral("Not Found")))
                 << GetParam() << ", " << screen << ": " << t.where;
-            if (English() && !t.ownScript) {
+            if (m_english && !t.ownScript) {
                 EXPECT_FALSE(HasCjk(t.text))
                     << screen << ": " << t.where << " shows \"" << t.text.toStdString() << "\"";
             }
@@ -231,8 +243,10 @@ protected:
 
     // Runs open (which shows a modal dialog and returns when it closes) and
     // inspects the dialog once it is up, then lets finish close it.
+    // Qt's own dialogs (ownDialog false) are checked for their language
+    // only, not for the fit of their texts, which Qt lays out.
     void WithModal(const std::function<void()>& open, const std::string& screen,
-        const std::function<void(QWidget*)>& finish = {})
+        const std::function<void(QWidget*)>& finish = {}, bool ownDialog = true)
     {
         bool seen = false;
         QTimer timer;
@@ -244,7 +258,8 @@ protected:
             if (!seen && modal && modal->isVisible()) {
                 seen = true;
                 Check(Collect(modal), screen);
-                CheckFit(modal, screen);
+                if (ownDialog)
+                    CheckFit(modal, screen);
                 if (finish)
                     finish(modal);
                 else
@@ -259,16 +274,17 @@ protected:
         EXPECT_TRUE(seen) << screen << " never showed";
     }
 
-    void RunCommand(
-        int commandId, const std::string& screen, const std::function<void(QWidget*)>& finish = {})
+    void RunCommand(int commandId, const std::string& screen, const std::function<void(QWidget*)>& finish = {},
+        bool ownDialog = true)
     {
         QAction* action = m_frame->Commands()->FindAction(commandId);
         ASSERT_NE(action, nullptr) << commandId;
-        WithModal([action] { action->trigger(); }, screen, finish);
+        WithModal([action] { action->trigger(); }, screen, finish, ownDialog);
     }
 
     std::unique_ptr<ShippedHome> m_home;
     std::unique_ptr<CVelmarApp> m_app;
+    bool m_english = English();
     CMainFrame* m_frame = nullptr;
     std::vector<MessageBoxRecord> m_boxes;
     MessageBoxHandler m_previousBoxes;
@@ -340,6 +356,61 @@ TEST_P(ScreenTexts, ReadWithoutARadioExplainsItself)
                   { "message caption", QString::fromStdString(box.caption) } },
             "port error");
     }
+}
+
+// Qt's own texts: the buttons of a message box, of the open and save
+// dialogs and of the page set-up, in the chosen language, and again in the
+// other language after a switch at run time.
+TEST_P(ScreenTexts, QtsOwnDialogsSpeakTheChosenLanguage)
+{
+    const MessageBoxHandler recorder = SetMessageBoxHandler({});
+    const auto checkButtons = [](const std::string& screen, bool english) {
+        return [screen, english](QWidget* dialog) {
+            int checked = 0;
+            for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+                const QString text = Visible(button->text());
+                // Words only: arrows, digits and file names ("..") say nothing.
+                const bool words = HasCjk(text) || text.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}")));
+                if (!button->isVisible() || !words)
+                    continue;
+                ++checked;
+                EXPECT_EQ(HasCjk(text), !english) << screen << ": button \"" << text.toStdString() << "\"";
+            }
+            EXPECT_GT(checked, 0) << screen;
+            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+        };
+    };
+    const auto checkAll = [&] {
+        const std::string language = m_english ? "english" : "chinese";
+        WithModal([this] { ShowMessageBox(m_frame, "?", "?", MB_YESNOCANCEL); }, language + " message box",
+            checkButtons(language + " message box", m_english), false);
+        for (const auto& [id, name] : {std::pair{ID_FILE_OPEN, " open dialog"}, std::pair{ID_FILE_SAVE_AS, " save dialog"},
+                 std::pair{ID_FILE_PRINT_SETUP, " page set-up"}})
+            RunCommand(id, language + name, checkButtons(language + name, m_english), false);
+    };
+    checkAll();
+    SwitchLanguage();
+    checkAll();
+    SetMessageBoxHandler(recorder);
+}
+
+// The window shows the whole form without scroll bars in either language,
+// also after switching languages at run time (the menu bar's height differs).
+TEST_P(ScreenTexts, WholeFormShowsWithoutScrollBars)
+{
+    const auto check = [this](const std::string& when) {
+        QApplication::processEvents();
+        const auto* scroller = m_frame->findChild<QScrollArea*>(QStringLiteral("viewScroller"));
+        ASSERT_NE(scroller, nullptr);
+        EXPECT_FALSE(scroller->verticalScrollBar()->isVisible()) << when;
+        EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible()) << when;
+        EXPECT_EQ(m_frame->ViewArea(), scroller->widget()->size()) << when;
+    };
+    check(GetParam());
+    SwitchLanguage();
+    check(std::string("after switching from ") + GetParam());
+    SwitchLanguage();
+    check(std::string("after switching back to ") + GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ScreenTexts, testing::Values("english", "chinese"));

@@ -194,14 +194,13 @@ QSize CMainFrame::ViewArea() const
 
 void CMainFrame::KeepViewArea(const QSize& area)
 {
-    const QSize now = ViewArea();
-    const QSize grow = (area - now).expandedTo(QSize(0, 0));
+    const QSize change = area - ViewArea();
     const QScreen* where = screen();
-    if (grow.isNull() || !where || isMaximized() || isFullScreen())
+    if (change.isNull() || area.isEmpty() || !where || isMaximized() || isFullScreen())
         return;
     const QRect available = where->availableGeometry();
     const QMargins margins = FrameMargins(this);
-    const QRect client(geometry().topLeft(), (size() + grow).boundedTo(available.size().shrunkBy(margins)));
+    const QRect client(geometry().topLeft(), (size() + change).boundedTo(available.size().shrunkBy(margins)));
     // Moved up or left only as far as needed to stay inside the area.
     MoveClientTo(MovedInside(client.marginsAdded(margins), available).marginsRemoved(margins));
 }

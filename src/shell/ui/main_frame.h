@@ -33,8 +33,9 @@ public:
     void ShowWholeView();
     // The room the view has, as if no scroll bar were shown.
     QSize ViewArea() const;
-    // Grows the window where the view's room has fallen below area (the menu
-    // bar grew with a new language), within the screen's available area.
+    // Resizes the window so that the view's room is area again after the
+    // bars around it changed height (the menu bar of another language),
+    // within the screen's available area.
     void KeepViewArea(const QSize& area);
 
     // Where a window goes whose client area would like to be wanted, with

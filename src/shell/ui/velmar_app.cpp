@@ -9,6 +9,7 @@
 #include "platform/ui/command_actions.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/print_driver.h"
+#include "platform/ui/qt_language.h"
 #include "platform/ui/recent_file_list.h"
 #include "radio/ui/verify_dlg.h"
 #include "shell/lang_string.h"
@@ -62,6 +63,13 @@ QString Lang(const char* key)
 {
     return QString::fromStdString(LoadLangString(key));
 }
+
+// Qt's own buttons and dialogs in the language of the language file, which
+// names Qt's locale for it in [Face] locale.
+void UseQtLanguageOfLanguageFile()
+{
+    UseQtLanguage(GetPrivateProfileString("Face", "locale", "", 32, LanguageFile()));
+}
 }
 
 static void InitIconResources()
@@ -103,6 +111,7 @@ bool CVelmarApp::InitInstance()
     if (language.empty())
         language = SystemDefaultLcid() == 2052 ? "chinese" : "english";
     SetLanguageFile(JoinPath(directory, language + ".lang"));
+    UseQtLanguageOfLanguageFile();
 
     suppressClearPrompt = true;
 
@@ -277,6 +286,7 @@ void CVelmarApp::TranslateMenu()
 
 void CVelmarApp::RefreshUi()
 {
+    UseQtLanguageOfLanguageFile();
     TranslateMenu();
     if (CVelmarDoc* document = GetVelmarDoc())
         document->RefreshAll();
