@@ -5,6 +5,7 @@
 #include "platform/atomic_file.h"
 #include "platform/profile.h"
 #include "platform/ui/file_dialog.h"
+#include "platform/ui/file_failure.h"
 #include "platform/ui/message_box.h"
 #include "shell/lang_string.h"
 #include "shell/settings_file.h"
@@ -74,7 +75,7 @@ void CEditCommands::ExportChannels(QWidget* owner, CVelmarDoc* doc)
         return;
     std::string error;
     if (!WriteFileAtomically(path, ExportChannelsCsv(*doc, TableRows()), &error))
-        ShowMessageBox(owner, WithValue(LoadLangString("IDS_ERROR_CSV_WRITE"), error),
+        ShowMessageBox(owner, FileFailureText("IDS_ERROR_CSV_WRITE", path, true, error),
             LoadLangString("IDS_ERROR"), MB_OK | MB_ICONERROR);
 }
 
@@ -89,9 +90,7 @@ void CEditCommands::ImportChannels(QWidget* owner, CVelmarDoc* doc)
     std::string text;
     std::string error;
     if (!ReadWholeFile(path, text, &error) || text.size() > kMaxCsvSize) {
-        if (error.empty())
-            error = path;
-        ShowMessageBox(owner, WithValue(LoadLangString("IDS_ERROR_CSV_READ"), error),
+        ShowMessageBox(owner, FileFailureText("IDS_ERROR_CSV_READ", path, false, error),
             LoadLangString("IDS_ERROR"), MB_OK | MB_ICONERROR);
         return;
     }

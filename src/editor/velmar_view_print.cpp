@@ -6,6 +6,7 @@
 
 #include "grid/grid_ctrl.h"
 #include "platform/ui/file_dialog.h"
+#include "platform/ui/file_failure.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/print_driver.h"
 #include "platform/ui/print_info.h"
@@ -177,9 +178,7 @@ void CVelmarView::OnFileExportPdf()
     if (path.empty())
         return;
     std::string error;
-    if (!PrintViewToPdf(*this, path, &error)) {
-        QString text = QString::fromStdString(LoadLangString("IDS_ERROR_PDF_WRITE"));
-        text.replace(QStringLiteral("%s"), QString::fromStdString(error));
-        ShowMessageBox(window(), text.toStdString(), LoadLangString("IDS_ERROR"), MB_OK | MB_ICONERROR);
-    }
+    if (!PrintViewToPdf(*this, path, &error))
+        ShowMessageBox(window(), FileFailureText("IDS_ERROR_PDF_WRITE", path, true, error),
+            LoadLangString("IDS_ERROR"), MB_OK | MB_ICONERROR);
 }

@@ -284,7 +284,8 @@ TEST_F(DocumentFlow, UnreadableFileIsReportedAndLeavesDocumentAsItWas)
     Key(Qt::Key_O);
 
     ASSERT_EQ(f.boxes.size(), 1u);
-    EXPECT_EQ(f.boxes[0].text.rfind("English cannot open " + f.Path("folder.dig"), 0), 0u);
+    // One language, the file named once.
+    EXPECT_EQ(f.boxes[0].text, "English cannot open " + f.Path("folder.dig") + "\nEnglish is a folder");
     EXPECT_EQ(f.boxes[0].type, MB_OK | MB_ICONERROR);
     EXPECT_EQ(f.Doc()->GetPathName(), f.Path("radio.dig"));
     EXPECT_EQ(f.Doc()->Image().bytes[16], 0x17);
@@ -300,7 +301,7 @@ TEST_F(DocumentFlow, UnwritableTargetIsReportedAndDocumentStaysModified)
     ASSERT_TRUE(f.Frame()->Commands()->Execute(ID_FILE_SAVE_AS));
 
     ASSERT_EQ(f.boxes.size(), 1u);
-    EXPECT_EQ(f.boxes[0].text.rfind("English cannot save " + target, 0), 0u);
+    EXPECT_EQ(f.boxes[0].text, "English cannot save " + target + "\nEnglish no such folder");
     EXPECT_EQ(f.boxes[0].type, MB_OK | MB_ICONERROR);
     EXPECT_FALSE(std::filesystem::exists(target));
     EXPECT_EQ(f.Doc()->GetPathName(), f.Path("radio.dig"));

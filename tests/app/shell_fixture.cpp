@@ -11,12 +11,25 @@
 std::string TestLanguage(const std::string& disp, const std::string& menuFile,
     const std::string& extraStrings)
 {
-    return "[Face]\ndisp=" + disp + "\n\n[String]\nIDS_WINDOWNAME=" + disp + " Window\n"
-        "IDS_PROMPT=" + disp + " Prompt\nIDS_WARN_CLEAR=" + disp + " clear?\n"
-        "IDS_WARN_LOAD=" + disp + " bad file\nIDS_WARN_SAVE=" + disp + " overwrite?\\n\n"
-        "IDS_SAVE_CHANGES=" + disp + " save %s?\nIDS_ERROR_FILEOPEN=" + disp + " cannot open %s\n"
-        "IDS_ERROR_FILESAVE=" + disp + " cannot save %s\n"
-        "Menu_File=" + menuFile + "\nMenu_File_New=" + disp + " New\\tCtrl+N\n" + extraStrings
+    return "[Face]\ndisp=" + disp + "\n\n[String]\nIDS_WINDOWNAME=" + disp
+        + " Window\n"
+          "IDS_PROMPT="
+        + disp + " Prompt\nIDS_WARN_CLEAR=" + disp
+        + " clear?\n"
+          "IDS_WARN_LOAD="
+        + disp + " bad file\nIDS_WARN_SAVE=" + disp
+        + " overwrite?\\n\n"
+          "IDS_SAVE_CHANGES="
+        + disp + " save %s?\nIDS_ERROR_FILEOPEN=" + disp
+        + " cannot open %s\n"
+          "IDS_ERROR_FILESAVE="
+        + disp
+        + " cannot save %s\n"
+          "IDS_FILE_IS_FOLDER="
+        + disp + " is a folder\nIDS_FILE_FOLDER_NOT_FOUND=" + disp
+        + " no such folder\n"
+          "Menu_File="
+        + menuFile + "\nMenu_File_New=" + disp + " New\\tCtrl+N\n" + extraStrings
         + "\n[Resource]\n1021=" + disp + " range\n";
 }
 

@@ -3,6 +3,7 @@
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "platform/ui/file_dialog.h"
+#include "platform/ui/file_failure.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/recent_file_list.h"
 #include "platform/ui/view.h"
@@ -126,7 +127,7 @@ CDocument* CWinApp::OpenDocumentFile(const std::string& name)
         return nullptr;
     std::string error;
     if (!m_document->OnOpenDocument(path, &error)) {
-        ShowMessageBox(m_mainWnd, Format("IDS_ERROR_FILEOPEN", path) + "\n" + error, AppName(),
+        ShowMessageBox(m_mainWnd, FileFailureText("IDS_ERROR_FILEOPEN", path, false, error), AppName(),
             MB_OK | MB_ICONERROR);
         if (m_recentFiles)
             m_recentFiles->Remove(QString::fromStdString(path));
@@ -155,7 +156,7 @@ bool CWinApp::CheckReadable(const std::string& name)
     std::string error;
     if (ReadWholeFile(path, bytes, &error))
         return true;
-    ShowMessageBox(m_mainWnd, Format("IDS_ERROR_FILEOPEN", path) + "\n" + error, AppName(),
+    ShowMessageBox(m_mainWnd, FileFailureText("IDS_ERROR_FILEOPEN", path, false, error), AppName(),
         MB_OK | MB_ICONERROR);
     if (m_recentFiles)
         m_recentFiles->Remove(QString::fromStdString(path));
@@ -210,7 +211,7 @@ bool CWinApp::DoSave(const std::string& name)
     const std::string path = AbsolutePath(name);
     std::string error;
     if (!m_document->OnSaveDocument(path, &error)) {
-        ShowMessageBox(m_mainWnd, Format("IDS_ERROR_FILESAVE", path) + "\n" + error, AppName(),
+        ShowMessageBox(m_mainWnd, FileFailureText("IDS_ERROR_FILESAVE", path, true, error), AppName(),
             MB_OK | MB_ICONERROR);
         return false;
     }
