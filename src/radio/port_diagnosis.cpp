@@ -1,6 +1,7 @@
 #include "radio/port_diagnosis.h"
 
 #include "platform/com_ports.h"
+#include "platform/serial_port.h"
 #include "shell/lang_string.h"
 
 #include <cerrno>
@@ -18,6 +19,9 @@ namespace fs = std::filesystem;
 // hangs off the interface (one level), a USB-serial converter's off a port
 // of the interface (two levels).
 constexpr int kMaxLevelsUp = 4;
+
+// The speed a probe opens a port at; nothing is sent.
+constexpr int kProbeBaud = 9600;
 
 // text with %1 replaced by first and %2 by second, in one pass, so a value
 // that itself holds "%2" stays as it is.
@@ -98,12 +102,23 @@ std::string DescribeUsbAdapter(const UsbAdapterInfo& info)
     return text;
 }
 
+bool PortHeldElsewhere(const std::string& device)
+{
+    SerialPort probe;
+    return !probe.Open(device, kProbeBaud) && probe.LastError() == SerialOpenError::Busy;
+}
+
 std::string PortErrorMessage(int port, const std::string& settingsFile)
 {
     const std::string device = ComPortDevice(port, settingsFile);
-    if (device.empty() || !PortPermissionDenied(device))
+    if (device.empty())
         return LoadLangString("IDS_ERROR_PORTCONN");
     const std::string what = "COM" + std::to_string(port) + " (" + device + ")";
+    if (!PortPermissionDenied(device)) {
+        if (PortHeldElsewhere(device))
+            return Fill(LoadLangString("IDS_ERROR_PORT_BUSY"), what, {});
+        return LoadLangString("IDS_ERROR_PORTCONN");
+    }
     const std::string group = PortOwningGroup(device);
     return Fill(LoadLangString(group.empty() ? "IDS_ERROR_PORT_OWNER" : "IDS_ERROR_PORT_GROUP"), what, group);
 }

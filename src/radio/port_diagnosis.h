@@ -32,9 +32,15 @@ UsbAdapterInfo ReadUsbAdapterInfo(const std::string& device, const std::string& 
 // when info is not a USB adapter.
 std::string DescribeUsbAdapter(const UsbAdapterInfo& info);
 
+// True when device cannot be opened because another program (or another
+// open of this one) holds it. Opens and closes it to find out.
+bool PortHeldElsewhere(const std::string& device);
+
 // The message for a radio that could not be reached on port (COMn, mapped
 // through settingsFile): when this user may not open the port's device, which
 // device and which group to join (IDS_ERROR_PORT_GROUP, or IDS_ERROR_PORT_OWNER
-// when no group may use it); otherwise the general IDS_ERROR_PORTCONN. Texts
-// come from the active language file.
+// when no group may use it); when another program holds the device, that it
+// is in use, naming it (IDS_ERROR_PORT_BUSY); otherwise the general
+// IDS_ERROR_PORTCONN. Texts come from the active language file. Call it with
+// the program's own link to the port closed.
 std::string PortErrorMessage(int port, const std::string& settingsFile);

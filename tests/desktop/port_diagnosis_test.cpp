@@ -4,15 +4,19 @@
 
 #include "platform/profile.h"
 #include "radio/port_diagnosis.h"
+#include "shell/lang_string.h"
 #include "shell/settings_file.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <grp.h>
 #include <string>
+#include <pty.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -227,6 +231,38 @@ TEST(PortErrorMessage, NamesDeviceAndGroupWhenPermissionIsMissing)
         for (const std::string& part : c.expected)
             EXPECT_NE(text.find(part), std::string::npos) << c.language << " " << c.mode << ": " << text;
     }
+    SetSettingsFile({});
+    SetLanguageFile({});
+}
+
+// A terminal another program holds (its open file locked) is named as in
+// use, in each shipped language; once let go it is not.
+TEST(PortErrorMessage, NamesAPortHeldByAnotherProgram)
+{
+    TempDir dir;
+    const std::string ini = dir.file("setting.ini");
+    int master = -1;
+    int slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    const std::string device = ::ttyname(slave);
+    WritePrivateProfileString("ports", "COM3", device, ini);
+    SetSettingsFile(ini);
+    const int holder = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    for (const auto& [language, words] : { std::pair { "english", "in use by another program" },
+             std::pair { "chinese", "正被另一个程序占用" } }) {
+        SetLanguageFile(std::string(VELMAR_RESOURCE_DIR) + "/" + language + ".lang");
+        EXPECT_TRUE(PortHeldElsewhere(device));
+        const std::string text = PortErrorMessage(3, ini);
+        EXPECT_NE(text.find("COM3 (" + device + ") "), std::string::npos) << text;
+        EXPECT_NE(text.find(words), std::string::npos) << text;
+    }
+    ::close(holder);
+    EXPECT_FALSE(PortHeldElsewhere(device));
+    EXPECT_EQ(PortErrorMessage(3, ini), LoadLangString("IDS_ERROR_PORTCONN"));
+    ::close(slave);
+    ::close(master);
     SetSettingsFile({});
     SetLanguageFile({});
 }

@@ -2,8 +2,10 @@
 
 #include "model/image_diff.h"
 #include "model/velmar_doc.h"
+#include "platform/profile.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/translate_window.h"
+#include "radio/port_diagnosis.h"
 #include "radio/serial_link.h"
 #include "radio/transfer_worker.h"
 #include "shell/lang_string.h"
@@ -164,7 +166,9 @@ void CVerifyDlg::OnTimer()
             bar->setValue(std::clamp(progress * kProgressMax / 100, 0, kProgressMax));
         break;
     case PortError:
-        Finish(LoadLangString("IDS_ERROR_PORTCONN"), "IDS_ERROR", MB_OK | MB_ICONERROR);
+        Shutdown();
+        Finish(PortErrorMessage(GetPrivateProfileInt("setup", "com", 1, SettingsFile()), SettingsFile()),
+            "IDS_ERROR", MB_OK | MB_ICONERROR);
         break;
     case TypeError:
         Finish(LoadLangString("IDS_ERROR_TYPE"), "IDS_ERROR", MB_OK | MB_ICONERROR);
