@@ -2,24 +2,30 @@
 // (title, menus, toolbar tips, status bar, settings panel, channel table and
 // the in-place lists) and every dialog the menus open, in both languages, on
 // the offscreen platform. No text may read "Not Found", the English screens
-// may not fall back to the templates' Chinese, and no visible label, button or
-// frame title may be cut off by the control that holds it.
+// may not fall back to the templates' Chinese, and no visible label, button,
+// list entry or frame title may be cut off by the control that holds it, also
+// the texts that only a failed transfer shows. Qt's own dialogs speak the
+// chosen language; the whole form shows; drop-down lists fit.
 
 #include "editor/velmar_view.h"
 #include "grid/grid_ctrl.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
-#include "shell/settings_file.h"
 #include "platform/ui/command_actions.h"
 #include "platform/ui/message_box.h"
 #include "radio/ui/test_mode_dlg.h"
+#include "radio/ui/transfer_dlg.h"
 #include "settings_fixture.h"
+#include "shell/lang_string.h"
+#include "shell/settings_file.h"
 #include "shell/ui/main_frame.h"
 #include "shell/ui/velmar_app.h"
+#include "support/radio_sim_process.h"
 #include "templates/command_ids.h"
 #include "templates/toolbar_template.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -34,6 +40,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -49,6 +56,7 @@
 namespace {
 
 constexpr int kLanguageList = 1014;
+constexpr int kToneList = 1019;
 
 struct ScreenText
 {
@@ -109,6 +117,20 @@ std::string CutOff(const QWidget* w)
     } else if (const auto* push = qobject_cast<const QPushButton*>(w)) {
         text = Visible(push->text());
         room -= 2 * w->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, w);
+    } else if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
+        // A closed list shows its selected entry; every entry may be selected.
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.frame = combo->hasFrame();
+        const QRect field
+            = w->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, w);
+        for (int i = 0; i < combo->count(); ++i) {
+            const int needed = metrics.horizontalAdvance(combo->itemText(i));
+            if (needed > field.width() - 2)
+                return "entry \"" + combo->itemText(i).toStdString() + "\" needs " + std::to_string(needed)
+                    + " px, has " + std::to_string(field.width() - 2);
+        }
+        return {};
     } else if (const auto* tool = qobject_cast<const QToolButton*>(w)) {
         if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
             return {};
@@ -411,6 +433,85 @@ TEST_P(ScreenTexts, WholeFormShowsWithoutScrollBars)
     check(std::string("after switching from ") + GetParam());
     SwitchLanguage();
     check(std::string("after switching back to ") + GetParam());
+}
+
+// Every list of the window drops down below itself with at most about 20
+// rows, and at least as wide as its longest entry; the tone list of the
+// channel table too.
+TEST_P(ScreenTexts, DropDownsFitTheirEntriesAndTheScreen)
+{
+    QList<QComboBox*> lists;
+    for (QComboBox* combo : m_frame->findChildren<QComboBox*>()) {
+        if (combo->isVisibleTo(m_frame) || combo->property("controlId").toInt() == kToneList)
+            lists.append(combo);
+    }
+    ASSERT_GT(lists.size(), 10);
+    for (QComboBox* combo : lists) {
+        const std::string where = Where(combo).toStdString();
+        combo->showPopup();
+        QWidget* popup = combo->view()->window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup)) << where;
+        const int rowHeight = combo->view()->sizeHintForRow(0);
+        EXPECT_LE(combo->view()->height(), 21 * rowHeight) << where;
+        EXPECT_GE(combo->view()->viewport()->width(), combo->view()->sizeHintForColumn(0)) << where;
+        EXPECT_TRUE(popup->geometry().top() >= combo->mapToGlobal(QPoint(0, 0)).y() + combo->height() / 2
+            || popup->geometry().bottom() <= combo->mapToGlobal(QPoint(0, 0)).y())
+            << where << ": the list drops below (or above) its control, not over it";
+        combo->hidePopup();
+    }
+}
+
+// The status line of the transfer dialog shows whole every text it can
+// hold: the search with its dots, progress, and the failures that appear
+// only when a transfer fails, first for real against a radio that fails.
+TEST_P(ScreenTexts, TransferStatusLinesShowWhole)
+{
+    RadioSimProcess radio({ "--short-block", "0x200", "--refuse-write", "0x200" });
+    ASSERT_TRUE(radio.Started());
+    WritePrivateProfileString("ports", "COM1", radio.path(), m_home->Path() + "/setting.ini");
+    for (const auto& [command, failure] : { std::pair { ID_READ_RADIO, "IDS_PROMPT_READFAIL" },
+             std::pair { ID_WRITE_RADIO, "IDS_PROMPT_WRITEFAIL" } }) {
+        const std::string screen = std::string("transfer ") + failure;
+        bool failed = false;
+        QTimer timer;
+        timer.setInterval(10);
+        QElapsedTimer clock;
+        clock.start();
+        int step = 0;
+        QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+            auto* dialog = qobject_cast<CTransferDlg*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            QWidget* ok = dialog->GetDlgItem(IDOK);
+            if (step == 0) {
+                step = 1;
+                QMetaObject::invokeMethod(ok, "click", Qt::QueuedConnection);
+            } else if (!dialog->IsRunning() && ok->isEnabled()) {
+                failed = dialog->StatusText() == QString::fromStdString(LoadLangString(failure));
+                CheckFit(dialog, screen);
+                QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+            } else if (clock.elapsed() > 20000) {
+                QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+            }
+        });
+        timer.start();
+        m_frame->Commands()->FindAction(command)->trigger();
+        timer.stop();
+        EXPECT_TRUE(failed) << screen;
+    }
+
+    RunCommand(ID_READ_RADIO, "transfer status texts", [this](QWidget* dialog) {
+        auto* status = dialog->findChild<QLabel*>(QStringLiteral("ctl1010"));
+        ASSERT_NE(status, nullptr);
+        for (const std::string& text : { LoadLangString("IDS_SEARCHCOMPORT") + std::string(15, '.'),
+                 LoadLangString("IDS_PROMPT_READ") + " 100%", LoadLangString("IDS_PROMPT_WRITE") + " 100%",
+                 LoadLangString("IDS_PROMPT_VERIFY") + " 100%", LoadLangString("IDS_PROMPT_READFAIL"),
+                 LoadLangString("IDS_PROMPT_WRITEFAIL") }) {
+            status->setText(QString::fromStdString(text));
+            EXPECT_EQ(CutOff(status), "") << GetParam();
+        }
+        QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ScreenTexts, testing::Values("english", "chinese"));

@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/ui/command_actions.h"
+#include "platform/ui/drop_list_style.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/print_driver.h"
 #include "platform/ui/qt_language.h"
@@ -81,6 +82,7 @@ CVelmarApp::CVelmarApp()
 {
     InitIconResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/velmar.xpm")));
+    DropListStyle::Install();
 }
 
 CVelmarApp::~CVelmarApp()
