@@ -4,6 +4,7 @@
 #include "app/gui_helpers.h"
 #include "app/shell_fixture.h"
 #include "platform/ui/command_actions.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/view.h"
 #include "shell/settings_file.h"
 #include "shell/ui/main_frame.h"
@@ -13,10 +14,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMargins>
 #include <QMenuBar>
+#include <QProcess>
 #include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
@@ -26,8 +29,9 @@
 
 #include <cstdlib>
 #include <fcntl.h>
-#include <unistd.h>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace {
 // 25 ASCII characters; "新建一个空白的数据文件" is 11 characters of 3 bytes each.
@@ -302,3 +306,68 @@ TEST_F(MainFrame, NewDocumentShrinksTheWindowToTheFormOnly)
     ASSERT_TRUE(f.Frame()->Commands()->Execute(ID_FILE_NEW));
     EXPECT_EQ(f.Frame()->size(), fitted - QSize(0, 50));
 }
+
+// Help with no program to show the manual says where the manual is; so does
+// a manual that is missing. The desktop's opener is a script here.
+struct HelpViewerCase
+{
+    const char* name;
+    const char* opener; // the script's body, or nullptr for none on the path
+    bool manual;
+    const char* expectedKey; // the box shown, or nullptr for none
+};
+
+void PrintTo(const HelpViewerCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class HelpViewer : public MainFrame, public ::testing::WithParamInterface<HelpViewerCase>
+{
+};
+
+TEST_P(HelpViewer, SaysWhereTheManualIsWhenNothingShowsIt)
+{
+    const HelpViewerCase& c = GetParam();
+    std::filesystem::create_directory(f.Path("bin"));
+    const std::string opened = f.Path("opened.txt");
+    if (c.opener) {
+        f.WriteFile(
+            "bin/xdg-open", std::string("#!/bin/sh\necho \"$1\" > ") + opened + "\n" + c.opener + "\n");
+        std::filesystem::permissions(f.Path("bin/xdg-open"), std::filesystem::perms::owner_all);
+    }
+    if (c.manual)
+        f.WriteFile("english.html", "<html></html>");
+    const ScopedEnv path("PATH", f.Path("bin").c_str());
+    f.WriteSettings("language=english");
+    f.WriteFile("english.lang",
+        TestLanguage("English", "EnglishFile",
+            "IDS_HELP_MISSING=English no manual %s\nIDS_HELP_NO_VIEWER=English no viewer %s\n"));
+    ASSERT_TRUE(f.Start());
+
+    ASSERT_TRUE(f.Frame()->Commands()->Execute(ID_HELP_FILE));
+    // The opener runs on its own; wait until it has ended and been heard.
+    QElapsedTimer clock;
+    clock.start();
+    while (f.Frame()->findChild<QProcess*>(QStringLiteral("helpViewer")) && clock.elapsed() < 10000)
+        QTest::qWait(10);
+
+    const std::string manual = f.Path(c.manual ? "english.html" : "english.chm");
+    if (!c.expectedKey) {
+        EXPECT_TRUE(f.boxes.empty());
+    } else {
+        ASSERT_EQ(f.boxes.size(), 1u);
+        EXPECT_EQ(f.boxes[0].text, std::string(c.expectedKey) + " " + manual);
+        EXPECT_EQ(f.boxes[0].type, MB_OK | MB_ICONINFORMATION);
+    }
+    if (c.opener && c.manual) {
+        EXPECT_EQ(TempDir::ReadFile(opened), manual + "\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HelpViewer,
+    ::testing::Values(HelpViewerCase { "ViewerShowsIt", "exit 0", true, nullptr },
+        HelpViewerCase { "OpenerFindsNoViewer", "exit 3", true, "English no viewer" },
+        HelpViewerCase { "NoOpener", nullptr, true, "English no viewer" },
+        HelpViewerCase { "NoManual", "exit 0", false, "English no manual" }),
+    [](const auto& info) { return std::string(info.param.name); });

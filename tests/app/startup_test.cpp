@@ -1,6 +1,7 @@
 // Start-up: the settings file check, the choice of the language file, the
 // port pane and a data file named on the command line.
 
+#include "app/gui_helpers.h"
 #include "app/shell_fixture.h"
 #include "app/velmar_main.h"
 #include "model/velmar_doc.h"
@@ -21,32 +22,6 @@
 #include <string>
 
 namespace {
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value)
-        : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (m_old)
-            setenv(m_name, m_old->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
-
 bool AnyMainFrame()
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {

@@ -3,6 +3,7 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/ui/command_actions.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/view.h"
 #include "shell/lang_string.h"
 #include "shell/settings_file.h"
@@ -23,8 +24,10 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -242,8 +245,41 @@ std::string CMainFrame::HelpFilePath()
 
 void CMainFrame::OnHelp()
 {
-    // A missing file is the viewer's to report.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(HelpFilePath())));
+    const std::string path = HelpFilePath();
+    if (!FileExists(path)) {
+        ShowHelpProblem("IDS_HELP_MISSING", path);
+        return;
+    }
+    // The desktop's opener reports by its exit status whether a program
+    // showed the file; without one, Qt's own services try.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path))))
+            ShowHelpProblem("IDS_HELP_NO_VIEWER", path);
+        return;
+    }
+    auto* process = new QProcess(this);
+    process->setObjectName(QStringLiteral("helpViewer"));
+    connect(process, &QProcess::finished, this, [this, process, path](int code, QProcess::ExitStatus status) {
+        process->deleteLater();
+        if (status != QProcess::NormalExit || code != 0)
+            ShowHelpProblem("IDS_HELP_NO_VIEWER", path);
+    });
+    connect(process, &QProcess::errorOccurred, this, [this, process, path](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        process->deleteLater();
+        ShowHelpProblem("IDS_HELP_NO_VIEWER", path);
+    });
+    process->start(opener, { QString::fromStdString(path) });
+}
+
+void CMainFrame::ShowHelpProblem(const char* key, const std::string& path)
+{
+    std::string text = LoadLangString(key);
+    if (const std::size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, path);
+    ShowMessageBox(this, text, LoadLangString("IDS_PROMPT"), MB_OK | MB_ICONINFORMATION);
 }
 
 void CMainFrame::CloseSerialLink()

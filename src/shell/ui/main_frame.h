@@ -59,6 +59,8 @@ public:
 
     // Help file: the language file's name with ".chm", or the shipped
     // ".html" manual when there is no .chm; opened with the desktop's viewer.
+    // When the file is missing, or no program could show it, a message says
+    // so and names the file, so the user can open it by hand.
     static std::string HelpFilePath();
     void OnHelp();
 
@@ -79,6 +81,7 @@ protected:
 private:
     bool OnCreate();
     void MoveClientTo(const QRect& client);
+    void ShowHelpProblem(const char* key, const std::string& path);
 
     CommandActions* m_commands = nullptr;
     QToolBar* m_toolBar = nullptr;
