@@ -17,6 +17,8 @@ bool UseQtLanguage(const std::string& locale)
         delete installed;
     }
     current.clear();
+    // Dates, sizes and paper names in Qt's dialogs follow the language too.
+    QLocale::setDefault(locale.empty() ? QLocale::system() : QLocale(QString::fromStdString(locale)));
     if (locale.empty())
         return false;
     auto* translator = new QTranslator(QCoreApplication::instance());

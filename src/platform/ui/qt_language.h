@@ -6,7 +6,8 @@
 
 #include <string>
 
-// Switches Qt's texts to locale ("zh_CN"); an empty locale, or one whose
-// catalogue is not installed, gives Qt's built-in English. Returns true when
-// a catalogue was loaded. Windows built afterwards show the new texts.
+// Switches Qt's texts, and the default QLocale of its dates and numbers, to
+// locale ("zh_CN"); an empty locale, or one whose catalogue is not
+// installed, gives Qt's built-in English texts. Returns true when a catalogue
+// was loaded. Windows built afterwards show the new texts.
 bool UseQtLanguage(const std::string& locale);
