@@ -14,8 +14,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <grp.h>
-#include <string>
 #include <pty.h>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>

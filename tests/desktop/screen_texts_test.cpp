@@ -296,8 +296,8 @@ protected:
         EXPECT_TRUE(seen) << screen << " never showed";
     }
 
-    void RunCommand(int commandId, const std::string& screen, const std::function<void(QWidget*)>& finish = {},
-        bool ownDialog = true)
+    void RunCommand(int commandId, const std::string& screen,
+        const std::function<void(QWidget*)>& finish = {}, bool ownDialog = true)
     {
         QAction* action = m_frame->Commands()->FindAction(commandId);
         ASSERT_NE(action, nullptr) << commandId;
@@ -392,7 +392,8 @@ TEST_P(ScreenTexts, QtsOwnDialogsSpeakTheChosenLanguage)
             for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
                 const QString text = Visible(button->text());
                 // Words only: arrows, digits and file names ("..") say nothing.
-                const bool words = HasCjk(text) || text.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}")));
+                const bool words
+                    = HasCjk(text) || text.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}")));
                 if (!button->isVisible() || !words)
                     continue;
                 ++checked;
@@ -406,8 +407,9 @@ TEST_P(ScreenTexts, QtsOwnDialogsSpeakTheChosenLanguage)
         const std::string language = m_english ? "english" : "chinese";
         WithModal([this] { ShowMessageBox(m_frame, "?", "?", MB_YESNOCANCEL); }, language + " message box",
             checkButtons(language + " message box", m_english), false);
-        for (const auto& [id, name] : {std::pair{ID_FILE_OPEN, " open dialog"}, std::pair{ID_FILE_SAVE_AS, " save dialog"},
-                 std::pair{ID_FILE_PRINT_SETUP, " page set-up"}})
+        for (const auto& [id, name] :
+            { std::pair { ID_FILE_OPEN, " open dialog" }, std::pair { ID_FILE_SAVE_AS, " save dialog" },
+                std::pair { ID_FILE_PRINT_SETUP, " page set-up" } })
             RunCommand(id, language + name, checkButtons(language + name, m_english), false);
     };
     checkAll();

@@ -311,7 +311,9 @@ TEST_F(TransferDlgTest, AFailedSearchLeavesTheStatusBarOnTheConfiguredPort)
 
 // A port another program holds is named as such in the box, whichever
 // command found it held; the command line says the same.
-class HeldPortTest : public TransferDlgTest, public ::testing::WithParamInterface<int> {};
+class HeldPortTest : public TransferDlgTest, public ::testing::WithParamInterface<int>
+{
+};
 
 TEST_P(HeldPortTest, TheBoxSaysThePortIsInUseAndNamesIt)
 {
@@ -336,7 +338,10 @@ TEST_P(HeldPortTest, TheBoxSaysThePortIsInUseAndNamesIt)
     EXPECT_FALSE(App()->GetSerialLink().IsOpen());
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, HeldPortTest, ::testing::Values(ID_READ_RADIO, ID_WRITE_RADIO, ID_VERIFY_RADIO),
+INSTANTIATE_TEST_SUITE_P(Commands, HeldPortTest,
+    ::testing::Values(ID_READ_RADIO, ID_WRITE_RADIO, ID_VERIFY_RADIO),
     [](const ::testing::TestParamInfo<int>& info) {
-        return std::string(info.param == ID_READ_RADIO ? "Read" : info.param == ID_WRITE_RADIO ? "Write" : "Verify");
+        return std::string(info.param == ID_READ_RADIO ? "Read"
+                : info.param == ID_WRITE_RADIO         ? "Write"
+                                                       : "Verify");
     });

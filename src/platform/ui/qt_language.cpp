@@ -22,8 +22,8 @@ bool UseQtLanguage(const std::string& locale)
     if (locale.empty())
         return false;
     auto* translator = new QTranslator(QCoreApplication::instance());
-    if (!translator->load(QLocale(QString::fromStdString(locale)), QStringLiteral("qtbase"), QStringLiteral("_"),
-            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (!translator->load(QLocale(QString::fromStdString(locale)), QStringLiteral("qtbase"),
+            QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;
     }
