@@ -22,21 +22,22 @@ std::string Upper(std::string text)
 // language file entry is read into, in Chinese too.
 void PrintUsage(std::ostream& out)
 {
-    out << CliText("IDS_CLI_HELP_USAGE", "usage: velmar-cli [--settings FILE] COMMAND [ARGS]\n\ncommands:")
+    out << CliText("IDS_CLI_HELP_USAGE", "Usage: velmar-cli [--settings FILE] COMMAND [ARGS]\n\nCommands:")
         << '\n';
     for (const CliCommand& command : CliCommands())
         out << "  " << command.usage << "\n      "
             << CliText("IDS_CLI_SUMMARY_" + Upper(command.name), command.summary) << '\n';
     out << '\n'
         << CliText("IDS_CLI_HELP_OPTIONS",
-               "options:\n"
+               "Options:\n"
                "  --settings FILE  the setting.ini to use (model catalogue, channel rows, language);\n"
                "                   default: setting.ini beside the program or in VELMAR_HOME.\n"
                "                   The language file is taken from the same folder.\n"
-               "  --help           this text")
+               "  --help           this text\n"
+               "  --version        the version number")
         << "\n\n"
         << CliText("IDS_CLI_HELP_CHANNEL_FIELDS",
-               "set fields (several may be given; they are applied in order):\n"
+               "Set fields (several may be given; they are applied in order):\n"
                "  channel fields, after --channel N (1-16); the text goes through the channel\n"
                "  table's rules (band edge, raster, simplex and same-tone follow; empty clears):\n"
                "    rxFreq txFreq rxTone txTone      any text, e.g. rxFreq=439.125 rxTone=88.5 txTone=D023N\n"
@@ -53,7 +54,7 @@ void PrintUsage(std::ostream& out)
                "    txStartCode txEndCode up to 15 of 0-9 A-D, readPassword up to 6 letters and digits")
         << "\n\n"
         << CliText("IDS_CLI_HELP_EXIT_CODES",
-               "exit codes:\n"
+               "Exit codes:\n"
                "  0  success\n"
                "  1  a file could not be read or written, or is not a radio data file\n"
                "  2  usage error: unknown command, option or field, or a value out of range\n"
@@ -80,10 +81,13 @@ int main(int argc, char** argv)
     std::vector<std::string> args;
     std::string settings;
     bool help = false;
+    bool version = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             help = true;
+        } else if (arg == "--version") {
+            version = true;
         } else if (arg == "--settings") {
             if (i + 1 >= argc) {
                 CliError(std::cerr, CliText("IDS_CLI_SETTINGS_NEEDS_FILE", "--settings needs a file name"));
@@ -98,6 +102,10 @@ int main(int argc, char** argv)
     // in the user's language.
     SetCliSettingsPath(settings);
     SelectCliLanguage();
+    if (version && !help) {
+        std::cout << "velmar-cli " VELMAR_VERSION "\n";
+        return kExitOk;
+    }
     if (help) {
         PrintUsage(std::cout);
         return kExitOk;

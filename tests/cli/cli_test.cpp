@@ -260,9 +260,12 @@ TEST_F(CliTest, HelpListsCommandsAndExitCodes)
 {
     const Result result = Run({"--help"});
     EXPECT_EQ(result.code, 0);
-    for (const char* text : {"new [--model N] -o FILE.dig", "show FILE.dig", "set FILE.dig", "exit codes"})
+    for (const char* text : {"new [--model N] -o FILE.dig", "show FILE.dig", "set FILE.dig", "--version", "Exit codes"})
         EXPECT_NE(result.out.find(text), std::string::npos) << text;
     EXPECT_EQ(Run({}).code, 2);
+    const Result version = Run({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out.rfind("velmar-cli ", 0), 0U) << version.out;
 }
 
 TEST_F(CliTest, FileWrittenByTheCliLoadsInTheDocument)

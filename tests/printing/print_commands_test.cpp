@@ -120,6 +120,45 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrintCommandFailures,
         FailureCase { "CliNoOutput", true, "radio.dig", "", 2, "-o OUT.pdf" }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// --help and --version print and end before Qt starts: the platform is xcb
+// with no display, which would abort any start of the window.
+struct InfoCase
+{
+    const char* name;
+    const char* args;
+    const char* language;
+    const char* expected;
+};
+
+void PrintTo(const InfoCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class VelmarInfoOptions : public PrintCommands, public ::testing::WithParamInterface<InfoCase>
+{
+};
+
+TEST_P(VelmarInfoOptions, PrintAndEndWithoutStartingTheWindow)
+{
+    const InfoCase& c = GetParam();
+    TempDir::WriteFile(HomeFile("setting.ini"), std::string("[setup]\nlanguage=") + c.language + "\n");
+    TempDir::WriteFile(
+        HomeFile("chinese.lang"), TempDir::ReadFile(std::string(VELMAR_RESOURCE_DIR) + "/chinese.lang"));
+    const CommandResult result = RunWithoutDisplay(
+        "env QT_QPA_PLATFORM=xcb VELMAR_HOME=" + ShellQuote(Home()) + " " + Velmar(c.args));
+    EXPECT_EQ(result.code, 0) << result.out;
+    EXPECT_EQ(result.out.rfind(c.expected, 0), 0U) << result.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VelmarInfoOptions,
+    ::testing::Values(InfoCase { "Help", "--help", "english", "Usage: velmar [FILE.dig]" },
+        InfoCase { "ShortHelp", "-h", "english", "Usage: velmar [FILE.dig]" },
+        InfoCase { "HelpAfterAFile", "radio.dig --help", "english", "Usage: velmar [FILE.dig]" },
+        InfoCase { "ChineseHelp", "--help", "chinese", "用法：velmar [FILE.dig]" },
+        InfoCase { "Version", "--version", "english", "velmar " VELMAR_VERSION "\n" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PrintCommands, CliWithoutVelmarBesideItSaysWhatIsMissing)
 {
     const std::string solo = HomeFile("solo");
