@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package of this build, made as tools/package makes it (cpack with
 # the project's CPack settings; gzip instead of xz to keep the test quick),
-# unpacked into a temporary root with dpkg-deb -x and used from there: the
-# launchers, a PDF printed without a display, the man pages, the desktop
-# entry, the software-centre entry and the manuals' pictures.
+# checked by lintian, unpacked into a temporary root with dpkg-deb -x and used
+# from there: the launchers, a PDF printed without a display, the man pages,
+# the desktop entry, the software-centre entry and the manuals' pictures.
 # usage: package_test.sh BUILD_DIR
 set -u
 build=$(readlink -f -- "$1")
@@ -42,6 +42,9 @@ if [ "$(cat "$work/cpack.rc")" != 0 ] || [ -z "$deb" ]; then
     echo "0 passed, 1 failed"
     exit 1
 fi
+
+# lintian's verdict, as tools/package asks for it: no errors.
+expect "lintian" lintian --fail-on error "$deb"
 
 # The control data: dependencies found in the binaries, the section, and the
 # maintainer scripts that refresh the desktop's caches.
