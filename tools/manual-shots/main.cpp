@@ -13,6 +13,7 @@
 #include "platform/profile.h"
 #include "platform/ui/command_actions.h"
 #include "platform/ui/dialog_builder.h"
+#include "radio/ui/port_dlg.h"
 #include "radio/ui/test_mode_dlg.h"
 #include "radio/ui/transfer_dlg.h"
 #include "shell/ui/main_frame.h"
@@ -87,10 +88,11 @@ void Settle()
 }
 
 // Runs modal (which opens one modal dialog), photographs that dialog once it
-// is shown and ready says so, and closes it. start, when given, is called
-// once with the shown dialog first.
+// is shown and ready says it is the one wanted in the state wanted, and closes
+// it. start, when given, is called once with the shown dialog first. Any other
+// dialog (a message box) is closed after the time limit, and nothing is saved.
 bool ShootModal(const std::function<void()>& modal, const fs::path& file,
-    const std::function<void(QDialog*)>& start = {}, const std::function<bool(QDialog*)>& ready = {})
+    const std::function<bool(QDialog*)>& ready, const std::function<void(QDialog*)>& start = {})
 {
     bool started = false;
     bool saved = false;
@@ -109,7 +111,7 @@ bool ShootModal(const std::function<void()>& modal, const fs::path& file,
         if (!started && start)
             start(dialog);
         started = true;
-        if (ready && !ready(dialog)) {
+        if (!ready(dialog)) {
             if (clock.elapsed() > kLimitMs)
                 dialog->reject();
             return;
@@ -128,10 +130,10 @@ bool ShootModal(const std::function<void()>& modal, const fs::path& file,
 }
 
 bool ShootCommand(CMainFrame* frame, int commandId, const fs::path& file,
-    const std::function<void(QDialog*)>& start = {}, const std::function<bool(QDialog*)>& ready = {})
+    const std::function<bool(QDialog*)>& ready, const std::function<void(QDialog*)>& start = {})
 {
     QAction* action = frame->Commands()->FindAction(commandId);
-    return action && ShootModal([action] { action->trigger(); }, file, start, ready);
+    return action && ShootModal([action] { action->trigger(); }, file, ready, start);
 }
 
 // The read dialog part way through reading the virtual radio.
@@ -144,10 +146,10 @@ bool ShootTransfer(CMainFrame* frame, const fs::path& file)
     const auto ready = [](QDialog* dialog) {
         auto* transfer = qobject_cast<CTransferDlg*>(dialog);
         const QProgressBar* bar = transfer ? transfer->Progress() : nullptr;
-        return !bar
-            || (bar->value() - bar->minimum()) * 100 >= kShownProgress * (bar->maximum() - bar->minimum());
+        return bar
+            && (bar->value() - bar->minimum()) * 100 >= kShownProgress * (bar->maximum() - bar->minimum());
     };
-    return ShootCommand(frame, ID_READ_RADIO, file, start, ready);
+    return ShootCommand(frame, ID_READ_RADIO, file, ready, start);
 }
 
 // The channel table with the receive frequency of one channel being typed.
@@ -255,9 +257,11 @@ int main(int argc, char** argv)
         missing += !Save(Framed(frame), name("main-window"));
         missing += !ShootCellEdit(frame, name("channel-edit"));
         missing += !ShootTransfer(frame, name("transfer-dialog"));
-        missing += !ShootCommand(frame, ID_PORT, name("port-dialog"));
+        missing += !ShootCommand(frame, ID_PORT, name("port-dialog"),
+            [](QDialog* dialog) { return qobject_cast<CPortDlg*>(dialog) != nullptr; });
         CTestModeDlg calibration(frame);
-        missing += !ShootModal([&] { calibration.DoModal(); }, name("calibration-dialog"));
+        missing += !ShootModal([&] { calibration.DoModal(); }, name("calibration-dialog"),
+            [&](QDialog* dialog) { return dialog == &calibration; });
         radio.terminate();
         radio.waitForFinished();
     }
