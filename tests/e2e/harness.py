@@ -257,6 +257,11 @@ class Session:
                          "XDG_RUNTIME_DIR": runtime, "VELMAR_HOME": self.home,
                          "VELMAR_UI_MAP": self.map_path, "NO_AT_BRIDGE": "1",
                          "LC_ALL": "C.UTF-8", "LANG": "C.UTF-8"})
+        # libxkbcommon-x11, which the X platform plugin loads, hands strndup a
+        # buffer without a terminator; strict string checks take that bounded
+        # read for an overflow, so they are off for the program under X.
+        asan = self.env.get("ASAN_OPTIONS", "")
+        self.env["ASAN_OPTIONS"] = (asan + ":" if asan else "") + "strict_string_checks=0"
         for name in ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY",
                      "QT_ACCESSIBILITY", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"):
             self.env.pop(name, None)

@@ -4,8 +4,8 @@ settings without the focus, files dropped on fields typed into them."""
 
 from harness import fail
 from registry import scenario
-from steps import (FREQ_EDITOR, OPTION_LIST, TONE_LIST, choose_in_drop_down, drop_down_appears,
-                   expect_ink, focus_cell, no_other_window, open_editor, typed_shows)
+from steps import (FREQ_EDITOR, OPTION_LIST, TONE_LIST, expect_ink, focus_cell, no_other_window, open_editor,
+                   pick_from_cell_list, save_and_expect, typed_shows)
 
 ONE_CHANNEL = ["--channel", "1", "rxFreq=446.00625"]
 
@@ -28,26 +28,17 @@ def frequency_editor_shows_typing_and_keeps_the_caret(s):
     typed_shows(s, shot, area, "the typed 5 to show in the cell")
     s.key("Return")
     s.wait_map(lambda m: m.focus == "ctl1016", "Enter to end the edit")
-    s.save()
-    s.assert_same_bytes(data, s.expected(s.data_file("b.dig", ONE_CHANNEL), "want.dig",
-                                          ["--channel", "1", "rxFreq=435"]))
+    save_and_expect(s, data, [ONE_CHANNEL], ["--channel", "1", "rxFreq=435"])
 
 
 @scenario
 def tone_list_drops_down_with_the_mouse(s):
     data = s.data_file("a.dig", ONE_CHANNEL)
     s.start(data)
-    cell = s.cell(1, 2)
-    open_editor(s, 1, 2, TONE_LIST)
-    before = s.shot("tone-list-open")
-    s.click(cell)
-    drop_down_appears(s, cell, before, "the tone list's drop-down under the pointer")
-    choose_in_drop_down(s, "88.5")
-    typed_shows(s, before, cell.inset(3), "the chosen tone in the cell")
+    before = pick_from_cell_list(s, 1, 2, TONE_LIST, "88.5")
+    typed_shows(s, before, s.cell(1, 2).inset(3), "the chosen tone in the cell")
     s.key("Return")
-    s.save()
-    s.assert_same_bytes(data, s.expected(s.data_file("b.dig", ONE_CHANNEL), "want.dig",
-                                          ["--channel", "1", "rxTone=88.5"]))
+    save_and_expect(s, data, [ONE_CHANNEL], ["--channel", "1", "rxTone=88.5"])
 
 
 @scenario
@@ -63,25 +54,16 @@ def tone_list_shows_what_the_arrow_keys_choose(s):
         s.key("Down")
         shot = typed_shows(s, shot, area, "arrow key %d to show the next tone" % (step + 1))
     s.key("Return")
-    s.save()
-    s.assert_same_bytes(data, s.expected(s.data_file("b.dig", ONE_CHANNEL), "want.dig",
-                                          ["--channel", "1", "rxTone=69.3"]))
+    save_and_expect(s, data, [ONE_CHANNEL], ["--channel", "1", "rxTone=69.3"])
 
 
 @scenario
 def option_list_drops_down_with_the_mouse(s):
     data = s.data_file("a.dig", ONE_CHANNEL)
     s.start(data)
-    cell = s.cell(1, 7)
-    open_editor(s, 1, 7, OPTION_LIST)
-    before = s.shot("option-list-open")
-    s.click(cell)
-    drop_down_appears(s, cell, before, "the option list's drop-down under the pointer")
-    choose_in_drop_down(s, "Low")
+    pick_from_cell_list(s, 1, 7, OPTION_LIST, "Low")
     s.key("Return")
-    s.save()
-    s.assert_same_bytes(data, s.expected(s.data_file("b.dig", ONE_CHANNEL), "want.dig",
-                                          ["--channel", "1", "highPower=0"]))
+    save_and_expect(s, data, [ONE_CHANNEL], ["--channel", "1", "highPower=0"])
 
 
 @scenario
@@ -139,9 +121,7 @@ def wheel_changes_only_the_list_with_the_focus(s):
     s.wheel(squelch, -1)
     s.wait_screen("the squelch list to show the next entry",
                   lambda now: now.changed(before, squelch.inset(3)) > 5)
-    s.save()
-    s.assert_same_bytes(data, s.expected(s.data_file("b.dig", ONE_CHANNEL), "want.dig",
-                                          ["beep=1", "squelchLevel=4"]))
+    save_and_expect(s, data, [ONE_CHANNEL], ["beep=1", "squelchLevel=4"])
 
 
 @scenario

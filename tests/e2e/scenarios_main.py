@@ -9,7 +9,7 @@ import subprocess
 from harness import STEP_TIMEOUT, fail, wait_for
 from registry import scenario
 from steps import (FREQ_EDITOR, OPTION_LIST, TONE_LIST, choose_in_drop_down, drop_down_appears,
-                   expect_ink, focus_cell, open_editor)
+                   expect_ink, focus_cell, open_editor, pick_from_cell_list, save_and_expect)
 
 ONE_CHANNEL = ["--channel", "1", "rxFreq=446.00625"]
 ID_FILE_OPEN, ID_FILE_SAVE_AS, ID_FILE_PRINT_PREVIEW = 57601, 57604, 57609
@@ -50,13 +50,8 @@ def edit_each_column_type_with_mouse_and_keys(s):
     open_editor(s, 2, 1, FREQ_EDITOR)
     s.type("440.5")
     # An option and a tone chosen from their drop-down lists.
-    for row, col, editor, text in ((1, 5, OPTION_LIST, "No"), (1, 4, TONE_LIST, "100.0")):
-        cell = s.cell(row, col)
-        open_editor(s, row, col, editor)
-        before = s.shot("list-open")
-        s.click(cell)
-        drop_down_appears(s, cell, before, "the drop-down of cell (%d, %d)" % (row, col))
-        choose_in_drop_down(s, text)
+    pick_from_cell_list(s, 1, 5, OPTION_LIST, "No")
+    pick_from_cell_list(s, 1, 4, TONE_LIST, "100.0")
     s.key("Return")
     s.wait_map(lambda m: m.focus == "ctl1016", "Enter to end the tone edit")
     # The keys: to (2, 3) and type a frequency; to (2, 4) and step through the
@@ -70,11 +65,9 @@ def edit_each_column_type_with_mouse_and_keys(s):
     s.wait_map(lambda m: m.focus == "ctl%d" % OPTION_LIST, "Enter to open the option list")
     s.key("Down", "Return")
     s.wait_map(lambda m: m.focus == "ctl1016", "Enter to end the option edit")
-    s.save()
-    s.assert_same_bytes(data, s.expected(
-        s.data_file("b.dig", ONE_CHANNEL), "want.dig",
-        ["--channel", "2", "rxFreq=440.5"], ["--channel", "1", "option5=1", "txTone=100.0"],
-        ["--channel", "2", "txFreq=445", "txTone=71.9", "narrowBand=1"]))
+    save_and_expect(s, data, [ONE_CHANNEL], ["--channel", "2", "rxFreq=440.5"],
+                    ["--channel", "1", "option5=1", "txTone=100.0"],
+                    ["--channel", "2", "txFreq=445", "txTone=71.9", "narrowBand=1"])
 
 
 @scenario
@@ -98,10 +91,8 @@ def settings_with_mouse_and_keys(s):
     s.wait_map(lambda m: m.focus == "ctl1054", "Tab to reach the side key 1 (long) list")
     s.key("Down")
     focus_cell(s, 1, 2)
-    s.save()
-    s.assert_same_bytes(data, s.expected(
-        s.data_file("b.dig", ONE_CHANNEL), "want.dig",
-        ["squelchLevel=7", "beep=1", "txEndCode=9C", "voxLevel=6", "sideKey1Long=1"]))
+    save_and_expect(s, data, [ONE_CHANNEL],
+                    ["squelchLevel=7", "beep=1", "txEndCode=9C", "voxLevel=6", "sideKey1Long=1"])
 
 
 @scenario(serial=True)

@@ -67,3 +67,22 @@ def no_other_window(s, m):
     if m.others():
         fail("an unexpected window is open: %s" % ", ".join("%s '%s'" % (w["cls"], w["title"])
                                                            for w in m.others()))
+
+
+def pick_from_cell_list(s, row, col, editor, text):
+    """Opens a cell's list with a click, drops it down with another click on
+    it and clicks the entry text. Returns the screen before the drop-down."""
+    cell = s.cell(row, col)
+    open_editor(s, row, col, editor)
+    before = s.shot("list-open")
+    s.click(cell)
+    drop_down_appears(s, cell, before, "the drop-down of cell (%d, %d) under the pointer" % (row, col))
+    choose_in_drop_down(s, text)
+    return before
+
+
+def save_and_expect(s, data, base_sets, *sets):
+    """Saves with Ctrl+S; the file must hold a file made with base_sets by
+    velmar-cli, with sets applied on top."""
+    s.save()
+    s.assert_same_bytes(data, s.expected(s.data_file("base.dig", *base_sets), "want.dig", *sets))
