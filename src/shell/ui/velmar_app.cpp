@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/ui/command_actions.h"
+#include "platform/ui/file_drop.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/print_driver.h"
 #include "platform/ui/recent_file_list.h"
@@ -118,6 +119,7 @@ bool CVelmarApp::InitInstance()
         return false;
     frame->show();
     frame->setAcceptDrops(true);
+    RouteFileDropsToWindow(frame);
     frame->OnUpdateFrameTitle();
     return true;
 }
