@@ -94,7 +94,7 @@ TEST_F(CliBeyondTest, VerifyNamesTheFieldsOfABlockAlteredInTheRadio)
         "channel 2 transmit frequency: file 445.50000, radio 446.00000\n"
         "the radio differs from "
             + a + " in 2 field(s)\n");
-    EXPECT_EQ(CountPcFrames(0x57), 0) << "verify never writes to the radio";
+    EXPECT_TRUE(PcFramesStartingWith(0x57).empty()) << "verify never writes to the radio";
 
     const CliResult same = Cli({ "verify", b });
     EXPECT_EQ(same.code, 0) << same.err;

@@ -84,11 +84,13 @@ TEST_F(CliRadioTest, WriteEndsWithTheEndCommand)
     TempDir::WriteFile(file, DataFile(0x33, 0x44));
     const CliResult r = Cli({ "write", file });
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(WaitForPcFrames(0x62, 1), 1);
-    const auto frames = Frames();
-    ASSERT_FALSE(frames.empty());
-    EXPECT_EQ(frames.back().from, "PC");
-    EXPECT_EQ(frames.back().bytes, std::vector<unsigned char> { 0x62 });
+    EXPECT_EQ(WaitForPcFrames(pc_frame::kEnd, 1), 1);
+    const std::string sent = TempDir::ReadFile(file);
+    EXPECT_EQ(PcFrames(),
+        pc_frame::Transcript({ pc_frame::Connect("VLMPROG"),
+            pc_frame::Blocks(0, 126, reinterpret_cast<const unsigned char*>(sent.data()) + 48),
+            { pc_frame::kEnd } }))
+        << "the end command follows the last block";
     const std::vector<unsigned char> memory = StopAndReadMemory();
     ASSERT_EQ(memory.size(), 4096u);
     EXPECT_TRUE(
@@ -182,14 +184,14 @@ TEST_F(CliRadioTest, InterruptCancelsTheTransfer)
     posix_spawn_file_actions_destroy(&actions);
 
     // The first handshake shows that the transfer (and its Ctrl+C handler) runs.
-    EXPECT_EQ(WaitForPcFrames(0x02, 1), 1);
+    EXPECT_EQ(WaitForPcFrames(pc_frame::Handshake("VLMPROG"), 1), 1);
     ::kill(pid, SIGINT);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 8);
     EXPECT_NE(TempDir::ReadFile(errFile).find("cancelled"), std::string::npos);
-    EXPECT_LT(CountPcFrames(0x02), 10) << "the handshake tries stop at once";
+    EXPECT_LT(CountPcFrames(pc_frame::Handshake("VLMPROG")), 10) << "the handshake tries stop at once";
     EXPECT_EQ(TempDir::ReadFile(output), DataFile(0x11, 0x22));
 }
 

@@ -28,7 +28,8 @@ bool SameBytes(const Memory& a, const Memory& b, int from, int to)
     return std::equal(a.begin() + from, a.begin() + to, b.begin() + from);
 }
 
-class TransferDlgTest : public RadioUiFixture {
+class TransferDlgTest : public RadioUiFixture
+{
 protected:
     Memory DocBytes() const { return Doc()->Image().bytes; }
 
@@ -63,7 +64,9 @@ TEST_F(TransferDlgTest, ReadReplacesTheDocumentAndRefreshesTheView)
     EXPECT_TRUE(SameBytes(after, before, kTransferBytes, 4096));
     EXPECT_TRUE(boxes.empty());
     EXPECT_FALSE(App()->GetSerialLink().IsOpen());
-    EXPECT_EQ(CountPcFrames(0x62), 0) << "a read ends without the end command";
+    EXPECT_EQ(PcFrames(),
+        pc_frame::Transcript({ pc_frame::Connect("VLMPROG"), pc_frame::ReadRequests(0, 126, true) }))
+        << "a read ends without the end command";
     EXPECT_EQ(Doc()->GetSquelchLevel(), 3);
     auto* squelch = Frame()->findChild<QComboBox*>(QStringLiteral("ctl%1").arg(kSquelchListId));
     ASSERT_NE(squelch, nullptr);
@@ -127,20 +130,17 @@ TEST_F(TransferDlgTest, WriteSendsTheBlocksThenTheEndCommand)
     EXPECT_EQ(title, QString::fromStdString(Text("IDS_WRITEDATA")));
     EXPECT_TRUE(boxes.empty());
     EXPECT_FALSE(App()->GetSerialLink().IsOpen());
-    EXPECT_TRUE(WaitForPcFrames(0x62, 1));
+    EXPECT_TRUE(WaitForPcFrames(pc_frame::kEnd, 1));
     const Memory radioMemory = StopAndReadMemory();
-    std::vector<unsigned char> pcFirstBytes;
-    for (const LoggedFrame& f : Frames()) {
-        if (f.from == "PC" && !f.bytes.empty())
-            pcFirstBytes.push_back(f.bytes[0]);
-    }
-    EXPECT_EQ(std::count(pcFirstBytes.begin(), pcFirstBytes.end(), 0x57), 126);
-    ASSERT_FALSE(pcFirstBytes.empty());
-    EXPECT_EQ(pcFirstBytes.back(), 0x62) << "the end command follows the last block";
+    EXPECT_EQ(PcFrames(),
+        pc_frame::Transcript(
+            { pc_frame::Connect("VLMPROG"), pc_frame::Blocks(0, 126, sent.data()), { pc_frame::kEnd } }))
+        << "the end command follows the last block";
     EXPECT_TRUE(SameBytes(radioMemory, sent, 0, kTransferBytes));
 }
 
-struct ErrorCase {
+struct ErrorCase
+{
     const char* name;
     std::vector<std::string> radioArgs;
     std::map<std::string, std::string> setup;
@@ -152,7 +152,9 @@ void PrintTo(const ErrorCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class TransferErrorTest : public TransferDlgTest, public ::testing::WithParamInterface<ErrorCase> {};
+class TransferErrorTest : public TransferDlgTest, public ::testing::WithParamInterface<ErrorCase>
+{
+};
 
 TEST_P(TransferErrorTest, ShowsOneErrorBoxAndCloses)
 {
@@ -218,7 +220,8 @@ TEST_F(TransferDlgTest, SearchFindsTheRadioOnAnotherPortAndTheStatusBarFollows)
     EXPECT_TRUE(boxes.empty());
 }
 
-struct CancelCase {
+struct CancelCase
+{
     const char* name;
     std::vector<std::string> radioArgs;
     bool waitForBlocks;
@@ -229,7 +232,9 @@ void PrintTo(const CancelCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class TransferCancelTest : public TransferDlgTest, public ::testing::WithParamInterface<CancelCase> {};
+class TransferCancelTest : public TransferDlgTest, public ::testing::WithParamInterface<CancelCase>
+{
+};
 
 TEST_P(TransferCancelTest, CancelReturnsAtOnceAndLeavesTheDocument)
 {
@@ -253,7 +258,7 @@ TEST_P(TransferCancelTest, CancelReturnsAtOnceAndLeavesTheDocument)
         // Mid-handshake once the radio has logged the first try; mid-blocks
         // once a percentage shows.
         const bool ready = c.waitForBlocks ? transfer->StatusText().contains(QLatin1Char('%'))
-                                           : CountPcFrames(0x02) >= 1;
+                                           : CountPcFrames(pc_frame::Handshake("VLMPROG")) >= 1;
         if (!ready)
             return false;
         QElapsedTimer cancel;
@@ -268,8 +273,10 @@ TEST_P(TransferCancelTest, CancelReturnsAtOnceAndLeavesTheDocument)
     EXPECT_TRUE(DocBytes() == before);
     EXPECT_TRUE(boxes.empty());
     EXPECT_FALSE(App()->GetSerialLink().IsOpen());
-    const int requests = CountPcFrames(0x52);
+    const std::vector<WireFrame> requestFrames = PcFramesStartingWith(0x52);
+    const int requests = static_cast<int>(requestFrames.size());
     EXPECT_LT(requests, 126);
+    EXPECT_EQ(requestFrames, pc_frame::ReadRequests(0, requests));
     if (c.waitForBlocks) {
         EXPECT_GT(requests, 0);
     }
