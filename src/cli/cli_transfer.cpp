@@ -53,6 +53,11 @@ std::string OpenFailure(const SerialLink& link, int port)
             "$USER, then log in again)",
             { what, group, group });
     }
+    case SerialOpenError::NotATerminal:
+        return CliText("IDS_CLI_PORT_NOT_TTY",
+            "%s is not a serial port but a file, a FIFO or another kind of device "
+            "(see [ports] in the settings file)",
+            { what });
     case SerialOpenError::None:
     case SerialOpenError::Other:
         break;
@@ -86,6 +91,8 @@ std::string CliOpenFailureState(const SerialLink& link)
             return CliText("IDS_CLI_PORT_STATE_DENIED", "no permission");
         return CliText("IDS_CLI_PORT_STATE_DENIED_GROUP", "no permission (group \"%s\")", { group });
     }
+    case SerialOpenError::NotATerminal:
+        return CliText("IDS_CLI_PORT_STATE_NOT_TTY", "not a serial port");
     case SerialOpenError::None:
     case SerialOpenError::Other:
         break;

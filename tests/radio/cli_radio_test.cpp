@@ -196,10 +196,11 @@ TEST_F(CliRadioTest, InterruptCancelsTheTransfer)
 }
 
 // Without the rights to the device the message names the group to join. Runs
-// the program as an unprivileged user, so it needs root and setpriv.
+// the program as an unprivileged user.
 TEST_F(CliRadioTest, PermissionDeniedNamesTheGroup)
 {
-    if (::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0)
+    const std::string nobody = UnprivilegedPrefix();
+    if (nobody.empty())
         GTEST_SKIP() << "needs root and setpriv to run as another user";
     StartRadio({});
     WriteSettings();
@@ -213,12 +214,68 @@ TEST_F(CliRadioTest, PermissionDeniedNamesTheGroup)
     ASSERT_EQ(::stat(radio->path().c_str(), &info), 0);
     const group* owner = ::getgrgid(info.st_gid);
     ASSERT_NE(owner, nullptr);
-    const CliResult r = Cli(
-        { "read", "-o", dir.file("x.dig") }, "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups ");
+    const CliResult r = Cli({ "read", "-o", dir.file("x.dig") }, nobody);
     EXPECT_EQ(r.code, 3);
     EXPECT_NE(r.err.find("no permission to open COM1"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(std::string("usermod -aG ") + owner->gr_name + " $USER"), std::string::npos)
         << r.err;
+}
+
+// An ordinary user reads twice in a row from a port the other side keeps open
+// (the radio's end of the pseudo-terminal): the first exchange must not leave
+// the port locked for the second. Root would not notice, so it runs as nobody.
+TEST_F(CliRadioTest, AnOrdinaryUserExchangesTwiceInARow)
+{
+    const std::string nobody = UnprivilegedPrefix();
+    if (nobody.empty())
+        GTEST_SKIP() << "needs root and setpriv to run as another user";
+    StartRadio({});
+    WriteSettings();
+    ::chmod(dir.path().c_str(), 0777);
+    ::chmod(ini.c_str(), 0644);
+    ::chmod(radio->path().c_str(), 0666);
+    for (const char* name : { "first.dig", "second.dig" }) {
+        const CliResult r = Cli({ "read", "-o", dir.file(name) }, nobody);
+        EXPECT_EQ(r.code, 0) << name << ": " << r.err;
+    }
+    const std::string file = dir.file("mine.dig");
+    TempDir::WriteFile(file, DataFile(0x33, 0x44));
+    ::chmod(file.c_str(), 0644);
+    const CliResult write = Cli({ "write", file }, nobody);
+    EXPECT_EQ(write.code, 0) << write.err;
+}
+
+// Only a terminal is a port: what else [ports] may name is refused before a
+// byte is written to it, and listed as no port.
+TEST_F(CliRadioTest, WhatIsNoTerminalIsNoPort)
+{
+    const std::string file = dir.file("notes.txt");
+    TempDir::WriteFile(file, "my notes\n");
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    const std::string folder = dir.file("folder");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    WriteSettings({}, { { 1, file }, { 2, fifo }, { 3, "/dev/null" }, { 4, folder } });
+
+    const CliResult ports = Cli({ "ports" });
+    ASSERT_EQ(ports.code, 0) << ports.err;
+    for (const auto& [number, device] : std::vector<std::pair<int, std::string>> {
+             { 1, file }, { 2, fifo }, { 3, "/dev/null" }, { 4, folder } }) {
+        const std::string name = "COM" + std::to_string(number) + (number == 1 ? "*" : " ");
+        EXPECT_NE(ports.out.find(name + "\t" + device + "\tnot a serial port\n"), std::string::npos)
+            << ports.out;
+    }
+
+    for (int com = 1; com <= 4; ++com) {
+        WriteSettings({ { "com", std::to_string(com) } },
+            { { 1, file }, { 2, fifo }, { 3, "/dev/null" }, { 4, folder } });
+        const CliResult read = Cli({ "read", "-o", output });
+        EXPECT_EQ(read.code, 3) << com;
+        EXPECT_NE(read.err.find("COM" + std::to_string(com) + " ("), std::string::npos) << read.err;
+        EXPECT_NE(read.err.find("is not a serial port"), std::string::npos) << read.err;
+    }
+    EXPECT_EQ(TempDir::ReadFile(file), "my notes\n") << "no handshake went into the file";
+    EXPECT_NE(::access(output.c_str(), F_OK), 0);
 }
 
 } // namespace
