@@ -183,6 +183,16 @@ int ReportCliTransferFailure(
         }
         return kExitPortError;
     }
+    case PortStreaming: {
+        const int port = ConfiguredCliPort();
+        link.Close();
+        CliError(err,
+            CliText("IDS_CLI_PORT_STREAMING",
+                "no radio answered on %s: the port keeps sending data, "
+                "so another device may be connected to it",
+                { PortAndDevice(port, link.DevicePath(port)) }));
+        return kExitPortStreaming;
+    }
     case TypeError:
         CliError(err,
             CliText("IDS_CLI_TYPE_ERROR",

@@ -18,6 +18,7 @@ enum CliRadioExit : int {
     kExitWriteFailed = 7,
     kExitCancelled = 8,
     kExitDiffers = 9, // verify: the radio's memory differs from the file
+    kExitPortStreaming = 11, // the configured port kept sending data: another device on it?
 };
 
 // Which command ran the transfer; it words the failure messages.

@@ -124,3 +124,9 @@ std::string PortErrorMessage(int port, const std::string& settingsFile)
     return FillLangText(
         LoadLangString(group.empty() ? "IDS_ERROR_PORT_OWNER" : "IDS_ERROR_PORT_GROUP"), { what, group });
 }
+
+std::string PortStreamingMessage(int port, const std::string& settingsFile)
+{
+    return FillLangText(LoadLangString("IDS_ERROR_PORT_STREAMING"),
+        { PortAndDevice(port, ComPortDevice(port, settingsFile)) });
+}

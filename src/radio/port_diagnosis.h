@@ -43,3 +43,8 @@ std::string DescribeUsbAdapter(const UsbAdapterInfo& info);
 // serial port (IDS_ERROR_PORT_NOT_TTY); otherwise the general
 // IDS_ERROR_PORTCONN. Texts come from the active language file.
 std::string PortErrorMessage(int port, const std::string& settingsFile);
+
+// The message for a configured port that kept sending data while the
+// connect sequence emptied its input: another device is probably on it
+// (IDS_ERROR_PORT_STREAMING, naming COMn and its device).
+std::string PortStreamingMessage(int port, const std::string& settingsFile);

@@ -10,11 +10,15 @@
 #include <atomic>
 #include <string>
 
-class SerialLink;
+
+class RadioLink;
+class TickClock;
 
 struct TransferJob
 {
-    SerialLink* port = nullptr;
+    RadioLink* port = nullptr;
+    // The clock the protocol waits on; null is the system clock.
+    TickClock* clock = nullptr;
     std::string settingsPath;
     int isRead = 0;
     std::atomic<int> status { Idle };

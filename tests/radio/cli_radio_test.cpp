@@ -138,7 +138,10 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, CliFailureTest,
         CliFailure { "ReadFailed", { "--short-block", "0x200" }, true, 6, "reading failed" },
         CliFailure { "CablePulledMidRead", { "--hangup-after", "300" }, true, 6, "cable pulled" },
         CliFailure { "WriteFailed", { "--refuse-write", "0x200" }, false, 7, "writing failed" },
-        CliFailure { "CablePulledMidWrite", { "--hangup-after", "300" }, false, 7, "cable pulled" }),
+        CliFailure { "CablePulledMidWrite", { "--hangup-after", "300" }, false, 7, "cable pulled" },
+        CliFailure { "PortKeepsSending", { "--stream" }, true, 11, "the port keeps sending data" },
+        CliFailure {
+            "PortKeepsSendingOnWrite", { "--stream" }, false, 11, "another device may be connected" }),
     [](const ::testing::TestParamInfo<CliFailure>& info) { return std::string(info.param.name); });
 
 TEST_F(CliRadioTest, PortsThatCannotBeOpenedSayWhy)

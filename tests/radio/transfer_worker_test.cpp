@@ -149,13 +149,40 @@ TEST_F(TransferTest, SearchFindsTheRadioOnCom3AndStoresIt)
     }
 }
 
+// A device that streams on the configured port is passed over like a silent
+// one: the search goes on and finds the radio.
+TEST_F(TransferTest, SearchPassesAPortThatKeepsSending)
+{
+    StartRadio({});
+    RadioSimProcess gps({ "--stream" });
+    WriteSettings({ { "searchcom", "1" }, { "com", "1" } }, { { 1, gps.path() }, { 3, radio->path() } });
+    Run(1);
+    EXPECT_EQ(job.status, ReadDone);
+    EXPECT_EQ(GetPrivateProfileInt("setup", "com", 0, ini), 3);
+}
+
+// Emptying the input of a port that streams honours cancel at once.
+TEST_F(TransferTest, CancelReachesTheEmptyingOfAPortThatKeepsSending)
+{
+    StartRadio({ "--stream" });
+    WriteSettings();
+    ASSERT_TRUE(WaitForLogNote(logFile, "streaming", 2000));
+    link.SetSettingsPath(ini);
+    CloneProtocol protocol(link, ini);
+    CloneProtocol::ConnectHooks hooks;
+    int asked = 0;
+    hooks.cancelled = [&asked] { return ++asked > 0; };
+    EXPECT_EQ(protocol.Connect(hooks), CloneProtocol::ConnectOutcome::Cancelled);
+    EXPECT_EQ(asked, 1) << "asked after the first byte, not after thousands";
+}
+
 TEST_F(TransferTest, PasswordOffSendsNoQueryAndComparesNothing)
 {
     StartRadio({ "--password", "Zz9" });
     WriteSettings({ { "password", "0" } });
     Run(1);
     EXPECT_EQ(job.status, ReadDone);
-    EXPECT_EQ(CountPcFrames(0x05), 0);
+    EXPECT_EQ(CountPcFrames(kPasswordQuery), 0);
 }
 
 TEST_F(TransferTest, MatchingPasswordReads)
@@ -315,8 +342,11 @@ INSTANTIATE_TEST_SUITE_P(FailureTable, TransferFailureTest,
         FailureCase { "ShortBlockThreeTimes", { "--short-block", "0x100" }, {}, true, 1, ReadFailed, -1 },
         FailureCase {
             "WrongAddressThreeTimesSkips", { "--wrong-address", "0x100" }, {}, true, 1, ReadDone, 0x100 },
-        FailureCase {
-            "BlockRefusedThreeTimes", { "--refuse-write", "0x100" }, {}, true, 0, WriteFailed, -1 }),
+        FailureCase { "BlockRefusedThreeTimes", { "--refuse-write", "0x100" }, {}, true, 0, WriteFailed, -1 },
+        FailureCase { "PortKeepsSending", { "--stream" }, {}, true, 1, PortStreaming, -1 },
+        FailureCase { "PortKeepsSendingOnWrite", { "--stream" }, {}, true, 0, PortStreaming, -1 },
+        FailureCase { "PortKeepsSendingSearchFindsNothing", { "--stream" }, { { "searchcom", "1" } }, true, 1,
+            PortStreaming, -1 }),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 } // namespace

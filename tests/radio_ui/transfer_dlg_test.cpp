@@ -6,6 +6,7 @@
 #include "model/velmar_doc.h"
 #include "radio/serial_link.h"
 #include "radio/ui/transfer_dlg.h"
+#include "shell/lang_string.h"
 #include "shell/ui/main_frame.h"
 #include "shell/ui/velmar_app.h"
 #include "templates/command_ids.h"
@@ -181,9 +182,63 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, TransferErrorTest,
     ::testing::Values(ErrorCase { "SilentRadio", { "--silent" }, {}, "IDS_ERROR_PORTCONN" },
         ErrorCase { "EmptyIdentification", { "--ident-length", "0" }, {}, "IDS_ERROR_PORTCONN" },
         ErrorCase { "ShortIdentification", { "--ident-length", "5" }, {}, "IDS_ERROR_TYPE" },
-        ErrorCase { "OtherReadPassword", { "--password", "1234" }, { { "password", "1" } },
-            "IDS_ERROR_PASSWORD" }),
+        ErrorCase {
+            "OtherReadPassword", { "--password", "1234" }, { { "password", "1" } }, "IDS_ERROR_PASSWORD" }),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+
+// A port that is no radio's gets a box that names it and says what is wrong;
+// the dialog closes, in bounded time even when the port never stops sending.
+struct PortCase
+{
+    const char* name;
+    bool streamingRadio; // otherwise COM1 is a regular file
+    const char* textKey;
+};
+
+void PrintTo(const PortCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class TransferPortTest : public TransferDlgTest, public ::testing::WithParamInterface<PortCase>
+{
+};
+
+TEST_P(TransferPortTest, NamesThePortInItsBox)
+{
+    const PortCase& c = GetParam();
+    const std::string notes = home.file("notes.txt");
+    TempDir::WriteFile(notes, "my notes\n");
+    std::string device = notes;
+    if (c.streamingRadio) {
+        StartRadio(MarkedMemory(), { "--stream" });
+        device = radio->path();
+    }
+    WriteSettings({}, { { 1, device } });
+    StartApp();
+    const Memory before = DocBytes();
+
+    for (const int command : { ID_READ_RADIO, ID_WRITE_RADIO }) {
+        RunCommand(command, [&](QWidget* dialog) {
+            ClickNow(dialog, IDOK);
+            return true;
+        });
+    }
+
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const MessageBoxRecord& box : boxes) {
+        EXPECT_EQ(box.text, FillLangText(Text(c.textKey), { "COM1 (" + device + ")" }));
+        EXPECT_EQ(box.type, MB_OK | MB_ICONERROR);
+    }
+    EXPECT_TRUE(DocBytes() == before);
+    EXPECT_EQ(TempDir::ReadFile(notes), "my notes\n") << "nothing was written into the file";
+    EXPECT_FALSE(App()->GetSerialLink().IsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ports, TransferPortTest,
+    ::testing::Values(PortCase { "KeepsSending", true, "IDS_ERROR_PORT_STREAMING" },
+        PortCase { "IsARegularFile", false, "IDS_ERROR_PORT_NOT_TTY" }),
+    [](const ::testing::TestParamInfo<PortCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TransferDlgTest, SearchFindsTheRadioOnAnotherPortAndTheStatusBarFollows)
 {

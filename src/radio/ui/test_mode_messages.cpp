@@ -14,7 +14,13 @@ void ShowTestModeOutcome(QWidget* owner, TestModeOutcome outcome)
         return;
     case TestModeOutcome::PortError:
         // A port this user may not open gets its device and group named.
-        ShowMessageBox(owner, PortErrorMessage(GetPrivateProfileInt("setup", "com", 1, SettingsFile()), SettingsFile()),
+        ShowMessageBox(owner,
+            PortErrorMessage(GetPrivateProfileInt("setup", "com", 1, SettingsFile()), SettingsFile()),
+            LoadLangString("IDS_ERROR"), MB_OK | MB_ICONERROR);
+        return;
+    case TestModeOutcome::PortStreaming:
+        ShowMessageBox(owner,
+            PortStreamingMessage(GetPrivateProfileInt("setup", "com", 1, SettingsFile()), SettingsFile()),
             LoadLangString("IDS_ERROR"), MB_OK | MB_ICONERROR);
         return;
     case TestModeOutcome::TypeError:

@@ -67,9 +67,8 @@ bool CTransferDlg::OnInitDialog()
     if (auto* verify = GetDlgItemAs<QCheckBox>(kVerifyId); verify && !isRead) {
         verify->setChecked(GetPrivateProfileInt("setup", "verify", 0, SettingsFile()) != 0);
         verify->setVisible(true);
-        connect(verify, &QCheckBox::toggled, this, [](bool on) {
-            WritePrivateProfileString("setup", "verify", on ? "1" : "0", SettingsFile());
-        });
+        connect(verify, &QCheckBox::toggled, this,
+            [](bool on) { WritePrivateProfileString("setup", "verify", on ? "1" : "0", SettingsFile()); });
     }
     return true;
 }
@@ -182,7 +181,8 @@ void CTransferDlg::OnTimer()
     case Idle:
         break;
     case SearchingPort:
-        m_statusText = LoadLangString("IDS_SEARCHCOMPORT") + std::string(static_cast<std::size_t>(progress % 16), '.');
+        m_statusText
+            = LoadLangString("IDS_SEARCHCOMPORT") + std::string(static_cast<std::size_t>(progress % 16), '.');
         UpdateStatusText();
         break;
     case Reading:
@@ -196,7 +196,15 @@ void CTransferDlg::OnTimer()
     case PortError:
         // A port this user may not open gets its device and group named.
         Shutdown();
-        ShowMessageBox(this, PortErrorMessage(GetPrivateProfileInt("setup", "com", 1, SettingsFile()), SettingsFile()),
+        ShowMessageBox(this,
+            PortErrorMessage(GetPrivateProfileInt("setup", "com", 1, SettingsFile()), SettingsFile()),
+            LoadLangString("IDS_ERROR"), MB_OK | MB_ICONERROR);
+        EndDialog(kEndDialogResult);
+        break;
+    case PortStreaming:
+        Shutdown();
+        ShowMessageBox(this,
+            PortStreamingMessage(GetPrivateProfileInt("setup", "com", 1, SettingsFile()), SettingsFile()),
             LoadLangString("IDS_ERROR"), MB_OK | MB_ICONERROR);
         EndDialog(kEndDialogResult);
         break;

@@ -2,8 +2,10 @@
 
 #include "model/image_diff.h"
 #include "model/velmar_doc.h"
+#include "platform/profile.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/translate_window.h"
+#include "radio/port_diagnosis.h"
 #include "radio/serial_link.h"
 #include "radio/transfer_worker.h"
 #include "shell/lang_string.h"
@@ -24,12 +26,6 @@ constexpr int kTimerMs = 20;
 constexpr int kProgressMax = 1024;
 constexpr int kEndDialogResult = 5;
 
-std::string Replace(std::string text, const std::string& value)
-{
-    if (const auto at = text.find("%1"); at != std::string::npos)
-        text.replace(at, 2, value);
-    return text;
-}
 }
 
 CVerifyDlg::CVerifyDlg(QWidget* parent)
@@ -54,11 +50,13 @@ std::string CVerifyDlg::ResultText(const RadioImage& document, const RadioImage&
     const std::string file = LoadLangString("IDS_VERIFY_FILE");
     const std::string radioLabel = LoadLangString("IDS_VERIFY_RADIO");
     std::string text = LoadLangString("IDS_VERIFY_DIFFERS");
+
     const std::size_t shown = std::min(differences.size(), kShownDifferences);
     for (std::size_t i = 0; i < shown; ++i)
         text += "\n" + FormatImageDifference(differences[i], file, radioLabel);
     if (differences.size() > shown)
-        text += "\n" + Replace(LoadLangString("IDS_VERIFY_MORE"), std::to_string(differences.size() - shown));
+        text += "\n"
+            + FillLangText(LoadLangString("IDS_VERIFY_MORE"), { std::to_string(differences.size() - shown) });
     return text;
 }
 
@@ -164,7 +162,16 @@ void CVerifyDlg::OnTimer()
             bar->setValue(std::clamp(progress * kProgressMax / 100, 0, kProgressMax));
         break;
     case PortError:
-        Finish(LoadLangString("IDS_ERROR_PORTCONN"), "IDS_ERROR", MB_OK | MB_ICONERROR);
+        // A port this user may not open, or one that is no serial port, is
+        // named; asked once the port is closed.
+        Shutdown();
+        Finish(PortErrorMessage(GetPrivateProfileInt("setup", "com", 1, SettingsFile()), SettingsFile()),
+            "IDS_ERROR", MB_OK | MB_ICONERROR);
+        break;
+    case PortStreaming:
+        Shutdown();
+        Finish(PortStreamingMessage(GetPrivateProfileInt("setup", "com", 1, SettingsFile()), SettingsFile()),
+            "IDS_ERROR", MB_OK | MB_ICONERROR);
         break;
     case TypeError:
         Finish(LoadLangString("IDS_ERROR_TYPE"), "IDS_ERROR", MB_OK | MB_ICONERROR);
