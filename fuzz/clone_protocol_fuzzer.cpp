@@ -3,9 +3,9 @@
 // fuzzer chooses, on a link and clock in virtual time: a 500 ms time-out or
 // the settling second after a write costs nothing, so every wait and retry
 // path is reached at thousands of inputs a second. Checked: every run ends
-// with an outcome; a read writes only into the image range it owns; only a
-// port that kept sending is called so; and a radio that never answers costs
-// exactly the protocol's waits.
+// with an outcome; a read writes only into the image range it owns and leaves
+// a block it skipped as it was; only a port that kept sending is called so;
+// and a radio that never answers costs exactly the protocol's waits.
 // Input: one byte choosing the procedure (low four bits; 6-15 all take the
 // block-level path; bit 0x10: the next byte is the write after which a
 // transfer is cancelled), then one reply per frame the PC writes: a header
@@ -208,6 +208,12 @@ void RunTransfer(const std::string& settings, bool read, FuzzInput& input, int c
     const std::size_t cloned = CloneProtocol::kTransferBlocks * CloneProtocol::kBlockSize;
     FUZZ_CHECK(UnchangedOutside(before, image, 0, read ? cloned : 0));
     FUZZ_CHECK(job.progress >= 0 && job.progress <= 100);
+    for (const int address : job.skippedBlocks) {
+        FUZZ_CHECK(read && address >= 0 && address % CloneProtocol::kBlockSize == 0
+            && address + CloneProtocol::kBlockSize <= static_cast<int>(cloned));
+        FUZZ_CHECK(std::equal(image.begin() + address, image.begin() + address + CloneProtocol::kBlockSize,
+            before.begin() + address));
+    }
 }
 
 void RunTestMode(const std::string& settings, int procedure, FuzzInput& input)

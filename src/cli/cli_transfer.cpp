@@ -2,7 +2,9 @@
 
 #include "cli/cli_support.h"
 #include "cli/cli_text.h"
+#include "model/image_diff.h"
 #include "platform/profile.h"
+#include "radio/clone_protocol.h"
 #include "radio/port_diagnosis.h"
 #include "radio/serial_link.h"
 #include "radio/transfer_job.h"
@@ -231,4 +233,9 @@ int ReportCliTransferFailure(
         }
         return kExitCancelled;
     }
+}
+
+std::string CliSkippedNames(const TransferJob& job)
+{
+    return NameImageBlocks(job.skippedBlocks, CloneProtocol::kBlockSize, CliDiffNamesLocalized());
 }

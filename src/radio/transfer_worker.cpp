@@ -37,8 +37,9 @@ void ReadRadio(TransferJob& job, CloneProtocol& protocol)
         if (result == CloneProtocol::BlockResult::Stored) {
             job.progress = CloneProtocol::ProgressPercent(block);
             job.status = Reading;
+        } else {
+            job.skippedBlocks.push_back(address);
         }
-
         if (job.cancel)
             return;
     }
@@ -70,6 +71,7 @@ void WriteRadio(TransferJob& job, CloneProtocol& protocol, TickClock& clock)
 
 int TransferWorker(TransferJob* job)
 {
+    job->skippedBlocks.clear();
     TickClock& clock = job->clock ? *job->clock : SystemTickClock();
     CloneProtocol protocol(*job->port, job->settingsPath, clock);
     CloneProtocol::ConnectHooks hooks;

@@ -239,6 +239,25 @@ TEST_F(BeyondGui, VerifyRadioNamesTheFieldsOfTheAlteredBlock)
     EXPECT_EQ(f.Doc()->Image().bytes, before.bytes) << "verify never changes the document";
 }
 
+// A block the radio would not give keeps the document's bytes in the copy
+// read: verify names what it could not compare and never says "exactly".
+TEST_F(BeyondGui, VerifyNamesWhatItCouldNotRead)
+{
+    Start();
+    f.WriteFile("memory.dig", MemoryFile(f.Doc()->Image()));
+    RadioSimProcess faulty({ "--memory", f.Path("memory.dig"), "--wrong-address", "0x28" });
+    ASSERT_FALSE(faulty.path().empty());
+    WritePrivateProfileString("ports", "COM1", faulty.path(), SettingsFile());
+
+    ClickOkWhenShown(false);
+    ASSERT_TRUE(Commands()->Execute(ID_VERIFY_RADIO));
+    ASSERT_EQ(f.boxes.size(), 1u);
+    EXPECT_EQ(f.boxes[0].text,
+        "1 block(s) of the radio could not be read (the radio answered with a wrong address), "
+        "so these were not compared:\nchannel 2\nEverything else matches the open document.");
+    EXPECT_EQ(f.boxes[0].type, MB_OK | MB_ICONEXCLAMATION);
+}
+
 TEST_F(BeyondGui, VerifyAfterWritingIsRememberedAndReadsTheRadioBack)
 {
     Start();

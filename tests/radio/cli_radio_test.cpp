@@ -57,6 +57,30 @@ TEST_F(CliRadioTest, ReadSavesTheClonedRangeOverANewDocument)
     EXPECT_TRUE(std::all_of(file.begin() + 48 + 0x3F0, file.end(), [](char c) { return c == '\xFF'; }));
 }
 
+// Skipped blocks do not fail a read, but the user is told which channels and
+// settings keep the values they had before (here those of --from).
+TEST_F(CliRadioTest, ReadSaysWhichBlocksItCouldNotRead)
+{
+    StartRadio({ "--wrong-address", "0x30", "--wrong-address", "0x3C0" });
+    WriteSettings({ { "password", "0" } });
+    const std::string base = dir.file("base.dig");
+    TempDir::WriteFile(base, DataFile(0x00, 0x5A));
+    const CliResult r = Cli({ "read", "-o", output, "--from", base });
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err,
+        "velmar-cli: warning: 2 block(s) could not be read; these keep their earlier values: channel 3, "
+        "beep, "
+        "batterySave, voiceAnnunciation, pttId, scanMode, squelchLevel, sideKey1, txTimeout, voxLevel, "
+        "sideKey2, "
+        "priorityChannel, voxDelay\n");
+    const std::string file = TempDir::ReadFile(output);
+    ASSERT_EQ(file.size(), 4144u);
+    EXPECT_EQ(file.substr(48 + 0x30, 8), std::string(8, '\0'));
+    EXPECT_EQ(file.substr(48 + 0x3C0, 8), std::string(8, '\0'));
+    EXPECT_EQ(static_cast<unsigned char>(file[48 + 0x38]), DefaultRadioMemory()[0x38])
+        << "the rest is the radio's";
+}
+
 TEST_F(CliRadioTest, ReadFromACopyWithItsPassword)
 {
     StartRadio({ "--password", "Ab1" });

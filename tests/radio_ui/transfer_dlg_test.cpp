@@ -240,6 +240,28 @@ INSTANTIATE_TEST_SUITE_P(Ports, TransferPortTest,
         PortCase { "IsARegularFile", false, "IDS_ERROR_PORT_NOT_TTY" }),
     [](const ::testing::TestParamInfo<PortCase>& info) { return std::string(info.param.name); });
 
+// A read that skipped a block still completes, and says which channels keep
+// the values they had in the document.
+TEST_F(TransferDlgTest, ReadThatSkipsABlockSaysWhatKeptItsEarlierValues)
+{
+    const Memory radioMemory = MarkedMemory();
+    StartRadio(radioMemory, { "--wrong-address", "0x10" });
+    WriteSettings();
+    StartApp();
+    const Memory before = DocBytes();
+    ASSERT_FALSE(SameBytes(before, radioMemory, 0x10, 0x18)) << "the radio's channel 1 is marked";
+
+    ConfirmCommand(ID_READ_RADIO);
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, FillLangText(Text("IDS_READ_SKIPPED"), { "1", "channel 1" }));
+    EXPECT_EQ(boxes[0].type, MB_OK | MB_ICONEXCLAMATION);
+    const Memory after = DocBytes();
+    EXPECT_TRUE(SameBytes(after, before, 0x10, 0x18)) << "the skipped block keeps the document's bytes";
+    EXPECT_TRUE(SameBytes(after, radioMemory, 0, 0x10));
+    EXPECT_TRUE(SameBytes(after, radioMemory, 0x18, kTransferBytes));
+}
+
 TEST_F(TransferDlgTest, SearchFindsTheRadioOnAnotherPortAndTheStatusBarFollows)
 {
     const Memory radioMemory = MarkedMemory();

@@ -1,8 +1,10 @@
 #include "radio/ui/transfer_dlg.h"
 
+#include "model/image_diff.h"
 #include "model/velmar_doc.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/translate_window.h"
+#include "radio/clone_protocol.h"
 #include "radio/port_diagnosis.h"
 #include "radio/serial_link.h"
 #include "radio/transfer_worker.h"
@@ -225,6 +227,14 @@ void CTransferDlg::OnTimer()
         if (CVelmarDoc* document = app ? app->GetVelmarDoc() : nullptr) {
             document->Image().bytes = m_image;
             app->RefreshUi();
+        }
+        // The read is complete all the same, but what did not come from the
+        // radio must not pass for the radio's.
+        if (!m_job.skippedBlocks.empty()) {
+            const std::string text = FillLangText(LoadLangString("IDS_READ_SKIPPED"),
+                { std::to_string(m_job.skippedBlocks.size()),
+                    NameImageBlocks(m_job.skippedBlocks, CloneProtocol::kBlockSize, true) });
+            ShowMessageBox(this, text, LoadLangString("IDS_PROMPT"), MB_OK | MB_ICONEXCLAMATION);
         }
         EndDialog(kEndDialogResult);
         break;

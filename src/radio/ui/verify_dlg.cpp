@@ -5,6 +5,7 @@
 #include "platform/profile.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/translate_window.h"
+#include "radio/clone_protocol.h"
 #include "radio/port_diagnosis.h"
 #include "radio/serial_link.h"
 #include "radio/transfer_worker.h"
@@ -40,17 +41,28 @@ CVerifyDlg::~CVerifyDlg()
     Shutdown();
 }
 
-std::string CVerifyDlg::ResultText(const RadioImage& document, const RadioImage& radio, bool* same)
+std::string CVerifyDlg::ResultText(
+    const RadioImage& document, const RadioImage& radio, const std::vector<int>& skippedBlocks, bool* same)
 {
+    // A skipped block still holds the document's bytes in radio: it shows no
+    // difference below, and must not pass for equal.
     const auto differences = DiffImages(document, radio, RadioImage::kClonedSize, true);
     if (same)
-        *same = differences.empty();
-    if (differences.empty())
+        *same = differences.empty() && skippedBlocks.empty();
+    if (differences.empty() && skippedBlocks.empty())
         return LoadLangString("IDS_VERIFY_SAME");
+    std::string text;
+    if (!skippedBlocks.empty()) {
+        text = FillLangText(LoadLangString("IDS_VERIFY_UNREAD"),
+            { std::to_string(skippedBlocks.size()),
+                NameImageBlocks(skippedBlocks, CloneProtocol::kBlockSize, true) });
+        if (differences.empty())
+            return text + "\n" + LoadLangString("IDS_VERIFY_REST_SAME");
+        text += "\n";
+    }
     const std::string file = LoadLangString("IDS_VERIFY_FILE");
     const std::string radioLabel = LoadLangString("IDS_VERIFY_RADIO");
-    std::string text = LoadLangString("IDS_VERIFY_DIFFERS");
-
+    text += LoadLangString("IDS_VERIFY_DIFFERS");
     const std::size_t shown = std::min(differences.size(), kShownDifferences);
     for (std::size_t i = 0; i < shown; ++i)
         text += "\n" + FormatImageDifference(differences[i], file, radioLabel);
@@ -192,7 +204,7 @@ void CVerifyDlg::OnTimer()
             EndDialog(kEndDialogResult);
             break;
         }
-        const std::string text = ResultText(document->Image(), m_image, &m_matched);
+        const std::string text = ResultText(document->Image(), m_image, m_job.skippedBlocks, &m_matched);
         Finish(text, m_matched ? "IDS_PROMPT" : "IDS_ERROR",
             m_matched ? MB_OK | MB_ICONINFORMATION : MB_OK | MB_ICONEXCLAMATION);
         break;
