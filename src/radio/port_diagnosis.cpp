@@ -1,6 +1,7 @@
 #include "radio/port_diagnosis.h"
 
 #include "platform/com_ports.h"
+#include "platform/profile.h"
 #include "shell/lang_string.h"
 
 #include <cerrno>
@@ -125,8 +126,11 @@ std::string PortErrorMessage(int port, const std::string& settingsFile)
         LoadLangString(group.empty() ? "IDS_ERROR_PORT_OWNER" : "IDS_ERROR_PORT_GROUP"), { what, group });
 }
 
-std::string PortStreamingMessage(int port, const std::string& settingsFile)
+std::string NoRadioMessage(bool streaming, const std::string& settingsFile)
 {
+    const int port = GetPrivateProfileInt("setup", "com", 1, settingsFile);
+    if (!streaming)
+        return PortErrorMessage(port, settingsFile);
     return FillLangText(LoadLangString("IDS_ERROR_PORT_STREAMING"),
         { PortAndDevice(port, ComPortDevice(port, settingsFile)) });
 }

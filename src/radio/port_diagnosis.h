@@ -44,7 +44,8 @@ std::string DescribeUsbAdapter(const UsbAdapterInfo& info);
 // IDS_ERROR_PORTCONN. Texts come from the active language file.
 std::string PortErrorMessage(int port, const std::string& settingsFile);
 
-// The message for a configured port that kept sending data while the
-// connect sequence emptied its input: another device is probably on it
-// (IDS_ERROR_PORT_STREAMING, naming COMn and its device).
-std::string PortStreamingMessage(int port, const std::string& settingsFile);
+// The message for a connect that found no radio on the configured port
+// ([setup] com of settingsFile): when it kept sending data, that another
+// device is probably on it (IDS_ERROR_PORT_STREAMING, naming COMn and its
+// device); otherwise PortErrorMessage. Ask once the port is closed.
+std::string NoRadioMessage(bool streaming, const std::string& settingsFile);

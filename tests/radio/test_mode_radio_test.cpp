@@ -147,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, TestModeFailureTest,
         ProcedureFailure { "ShortIdentification", { "--ident-length", "7" }, TestModeOutcome::TypeError },
         ProcedureFailure { "ShortPassword", { "--password-length", "0" }, TestModeOutcome::ReadFailed },
         ProcedureFailure { "ShortBlock", { "--short-block", "0x3F8" }, TestModeOutcome::ReadFailed },
-        ProcedureFailure { "CablePulled", { "--hangup-after", "100" }, TestModeOutcome::ReadFailed }),
+        ProcedureFailure { "CablePulled", { "--hangup-after", "100" }, TestModeOutcome::ReadFailed },
+        ProcedureFailure { "PortKeepsSending", { "--stream" }, TestModeOutcome::PortStreaming }),
     [](const ::testing::TestParamInfo<ProcedureFailure>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -218,12 +218,8 @@ TEST_P(TransferPortTest, NamesThePortInItsBox)
     StartApp();
     const Memory before = DocBytes();
 
-    for (const int command : { ID_READ_RADIO, ID_WRITE_RADIO }) {
-        RunCommand(command, [&](QWidget* dialog) {
-            ClickNow(dialog, IDOK);
-            return true;
-        });
-    }
+    for (const int command : { ID_READ_RADIO, ID_WRITE_RADIO })
+        ConfirmCommand(command);
 
     ASSERT_EQ(boxes.size(), 2u);
     for (const MessageBoxRecord& box : boxes) {

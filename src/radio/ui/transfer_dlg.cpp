@@ -154,10 +154,10 @@ void CTransferDlg::UpdateStatusText()
         label->setText(QString::fromStdString(m_statusText));
 }
 
-void CTransferDlg::FailWithBox(const char* textKey)
+void CTransferDlg::FailWithBox(const std::string& text)
 {
     Shutdown();
-    ShowMessageBox(this, LoadLangString(textKey), LoadLangString("IDS_ERROR"), MB_OK | MB_ICONERROR);
+    ShowMessageBox(this, text, LoadLangString("IDS_ERROR"), MB_OK | MB_ICONERROR);
     EndDialog(kEndDialogResult);
 }
 
@@ -196,25 +196,17 @@ void CTransferDlg::OnTimer()
         UpdateStatusText();
         break;
     case PortError:
-        // A port this user may not open gets its device and group named.
-        Shutdown();
-        ShowMessageBox(this,
-            PortErrorMessage(GetPrivateProfileInt("setup", "com", 1, SettingsFile()), SettingsFile()),
-            LoadLangString("IDS_ERROR"), MB_OK | MB_ICONERROR);
-        EndDialog(kEndDialogResult);
-        break;
     case PortStreaming:
+        // The port is named: one this user may not open with its device and
+        // group, one that is no serial port or kept sending with its device.
         Shutdown();
-        ShowMessageBox(this,
-            PortStreamingMessage(GetPrivateProfileInt("setup", "com", 1, SettingsFile()), SettingsFile()),
-            LoadLangString("IDS_ERROR"), MB_OK | MB_ICONERROR);
-        EndDialog(kEndDialogResult);
+        FailWithBox(NoRadioMessage(m_job.status == PortStreaming, SettingsFile()));
         break;
     case TypeError:
-        FailWithBox("IDS_ERROR_TYPE");
+        FailWithBox(LoadLangString("IDS_ERROR_TYPE"));
         break;
     case PasswordError:
-        FailWithBox("IDS_ERROR_PASSWORD");
+        FailWithBox(LoadLangString("IDS_ERROR_PASSWORD"));
         break;
     case ReadFailed:
         FailForRetry("IDS_PROMPT_READFAIL");

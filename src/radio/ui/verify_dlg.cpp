@@ -2,7 +2,6 @@
 
 #include "model/image_diff.h"
 #include "model/velmar_doc.h"
-#include "platform/profile.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/translate_window.h"
 #include "radio/clone_protocol.h"
@@ -174,16 +173,11 @@ void CVerifyDlg::OnTimer()
             bar->setValue(std::clamp(progress * kProgressMax / 100, 0, kProgressMax));
         break;
     case PortError:
-        // A port this user may not open, or one that is no serial port, is
-        // named; asked once the port is closed.
-        Shutdown();
-        Finish(PortErrorMessage(GetPrivateProfileInt("setup", "com", 1, SettingsFile()), SettingsFile()),
-            "IDS_ERROR", MB_OK | MB_ICONERROR);
-        break;
     case PortStreaming:
+        // The port is named as the transfer dialog names it.
         Shutdown();
-        Finish(PortStreamingMessage(GetPrivateProfileInt("setup", "com", 1, SettingsFile()), SettingsFile()),
-            "IDS_ERROR", MB_OK | MB_ICONERROR);
+        Finish(
+            NoRadioMessage(m_job.status == PortStreaming, SettingsFile()), "IDS_ERROR", MB_OK | MB_ICONERROR);
         break;
     case TypeError:
         Finish(LoadLangString("IDS_ERROR_TYPE"), "IDS_ERROR", MB_OK | MB_ICONERROR);
