@@ -63,11 +63,16 @@ std::string CVerifyDlg::ResultText(
     const std::string radioLabel = LoadLangString("IDS_VERIFY_RADIO");
     text += LoadLangString("IDS_VERIFY_DIFFERS");
     const std::size_t shown = std::min(differences.size(), kShownDifferences);
-    for (std::size_t i = 0; i < shown; ++i)
-        text += "\n" + FormatImageDifference(differences[i], file, radioLabel);
-    if (differences.size() > shown)
-        text += "\n"
-            + FillLangText(LoadLangString("IDS_VERIFY_MORE"), { std::to_string(differences.size() - shown) });
+    // Appended piece by piece: "\n" + a temporary string makes GCC 12 warn (-Wrestrict).
+    for (std::size_t i = 0; i < shown; ++i) {
+        text += '\n';
+        text += FormatImageDifference(differences[i], file, radioLabel);
+    }
+    if (differences.size() > shown) {
+        text += '\n';
+        text += FillLangText(
+            LoadLangString("IDS_VERIFY_MORE"), { std::to_string(differences.size() - shown) });
+    }
     return text;
 }
 
