@@ -110,7 +110,7 @@ bool SaveCliDocument(CVelmarDoc& doc, const std::string& path, std::ostream& err
 bool CliDiffNamesLocalized()
 {
     return LanguageHasAll({ "IDS_DIFF_CHANNEL", "IDS_DIFF_RXFREQ", "IDS_DIFF_TXFREQ", "IDS_DIFF_RXTONE",
-        "IDS_DIFF_TXTONE", "IDS_DIFF_BYTE" });
+        "IDS_DIFF_TXTONE", "IDS_DIFF_BYTE", "IDS_DIFF_BYTES" });
 }
 
 bool CliCsvTextsLocalized()

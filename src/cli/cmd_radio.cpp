@@ -87,6 +87,12 @@ int RunRead(CliContext& context)
     std::copy(buffer.begin(), buffer.end(), doc.Image().bytes.begin());
     if (!SaveCliDocument(doc, output, context.err))
         return kExitFailure;
+    // Skipped blocks do not fail a read, but the user must know what is not the radio's.
+    if (const std::string unread = CliSkippedNames(job); !unread.empty())
+        CliError(context.err,
+            CliText("IDS_CLI_READ_SKIPPED",
+                "warning: %d block(s) could not be read; these keep their earlier values: %s",
+                { job.skippedBlocks.size(), unread }));
     context.out << CliText(
         "IDS_CLI_READ_DONE", "read the radio on %s into %s", { CliPortName(ConfiguredCliPort()), output })
                 << '\n';

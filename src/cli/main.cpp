@@ -66,7 +66,9 @@ void PrintUsage(std::ostream& out)
                "  6  reading failed part way (read, verify)\n"
                "  7  writing failed part way (write)\n"
                "  8  cancelled with Ctrl+C (read, write, verify)\n"
-               "  9  the radio differs from the data file (verify)")
+               "  9  the radio differs from the data file (verify)\n"
+               "  10 blocks could not be read, the rest matches (verify)\n"
+               "  11 the port keeps sending data: another device on it? (read, write, verify)")
         << '\n'
         << CliText("IDS_CLI_HELP_FOOTER",
                "diff gives 0 when the files are equal, 1 when they differ, 2 on any trouble.\n"

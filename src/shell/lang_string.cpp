@@ -47,3 +47,19 @@ std::string LoadResourceText(int id)
     const int key = id < 0 ? (id & 0xFFFF) : id;
     return GetPrivateProfileString("Resource", std::to_string(key), "", 1024, LanguageFile());
 }
+
+std::string FillLangText(std::string_view text, std::initializer_list<std::string> values)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
+            const auto index = static_cast<std::size_t>(text[i + 1] - '1');
+            if (index < values.size())
+                out += values.begin()[index];
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
