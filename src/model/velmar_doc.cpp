@@ -71,7 +71,7 @@ bool CVelmarDoc::OnNewDocument()
     return true;
 }
 
-bool CVelmarDoc::OnOpenDocument(const std::string& path, std::string* error)
+bool CVelmarDoc::OnOpenDocument(const std::string& path, FileError* error)
 {
     if (!CDocument::OnOpenDocument(path, error))
         return false;
@@ -79,7 +79,7 @@ bool CVelmarDoc::OnOpenDocument(const std::string& path, std::string* error)
     return true;
 }
 
-bool CVelmarDoc::OnSaveDocument(const std::string& path, std::string* error)
+bool CVelmarDoc::OnSaveDocument(const std::string& path, FileError* error)
 {
     if (!CDocument::OnSaveDocument(path, error))
         return false;

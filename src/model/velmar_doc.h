@@ -43,9 +43,11 @@ public:
     // cannot write a file that fails the test again. Band limits follow.
     void Serialize(CArchive& archive) override;
     // A loaded file starts a new undo history.
-    bool OnOpenDocument(const std::string& path, std::string* error = nullptr) override;
+    bool OnOpenDocument(const std::string& path, FileError* error = nullptr) override;
     // The saved state becomes the unmodified one in the undo history.
-    bool OnSaveDocument(const std::string& path, std::string* error = nullptr) override;
+    bool OnSaveDocument(const std::string& path, FileError* error = nullptr) override;
+    // The header and the image: 4144 bytes.
+    std::size_t MaxFileSize() const override { return FileHeader::kSize + RadioImage::kSize; }
     // Every edit marks the document modified after storing its bytes; marking
     // it records the change as one undo step.
     void SetModifiedFlag(bool modified = true) override;

@@ -4,12 +4,13 @@
 // root ignores permissions). The failure is reported, the old file keeps its
 // bytes, and no temporary file is left behind.
 
-#include "hardening/child_process.h"
 #include "model/velmar_doc.h"
 #include "radio/serial_link.h"
 #include "radio/transfer_job.h"
 #include "radio/transfer_worker.h"
+#include "shell/file_error_text.h"
 #include "shell/settings_file.h"
+#include "support/child_process.h"
 #include "support/radio_settings.h"
 #include "support/radio_sim_process.h"
 #include "support/temp_dir.h"
@@ -96,9 +97,9 @@ TEST_P(CrashSafeSaveTest, FailureIsReportedAndTheOldFileKept)
                 CVelmarDoc doc;
                 doc.OnNewDocument();
                 doc.SetSquelchLevel(2);
-                std::string error;
+                FileError error;
                 const bool saved = doc.OnSaveDocument(file, &error);
-                TempDir::WriteFile(errorFile, error);
+                TempDir::WriteFile(errorFile, FileErrorText(error));
                 return saved ? 0 : 1;
             },
             limits);

@@ -37,8 +37,7 @@ protected:
         PrintFixture::SetUp();
         UseChannels({ 1, 3, 5, 16 });
         dig = HomeFile("radio.dig");
-        std::string error;
-        ASSERT_TRUE(doc->OnSaveDocument(dig, &error)) << error;
+        ASSERT_TRUE(doc->OnSaveDocument(dig));
     }
 
     std::string Velmar(const std::string& args) const { return ShellQuote(kBin + "/velmar") + " " + args; }

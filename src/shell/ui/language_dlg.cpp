@@ -4,6 +4,7 @@
 #include "platform/profile.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/translate_window.h"
+#include "shell/file_error_text.h"
 #include "shell/lang_string.h"
 #include "shell/settings_file.h"
 #include "shell/ui/velmar_app.h"
@@ -90,9 +91,9 @@ void CLanguageDlg::OnOK()
         for (const LanguageEntry& e : FindLanguageFiles()) {
             if (e.disp.empty() || e.disp != chosen)
                 continue;
-            std::string error;
+            FileError error;
             if (!WritePrivateProfileString("setup", "language", e.name, SettingsFile(), &error)) {
-                ShowMessageBox(this, LoadLangString("IDS_ERROR_SETTINGS_WRITE") + "\n" + error,
+                ShowMessageBox(this, LoadLangString("IDS_ERROR_SETTINGS_WRITE") + "\n" + FileErrorText(error),
                     LoadLangString("IDS_ERROR"), MB_OK | MB_ICONERROR);
             }
             SetLanguageFile(e.path);
