@@ -392,6 +392,14 @@ void CVelmarDoc::SetCalibration(int index, int value)
     SetByte(RadioImage::kPowerCalibration + static_cast<std::size_t>(index), value);
 }
 
+int CVelmarDoc::GetCatalogueSize()
+{
+    int size = 0;
+    while (size < kCatalogueSize && !CatalogueData(size, 32).empty())
+        ++size;
+    return size;
+}
+
 int CVelmarDoc::GetModelIndex() const
 {
     int result = 0;

@@ -164,6 +164,9 @@ public:
     // --- Model catalogue ([ModelInfo] of the settings file).
     // The last catalogue entry whose identifier equals modelId; 0 when none does.
     int GetModelIndex() const;
+    // Entries data0, data1, ... up to the first missing one (at most 16): the
+    // catalogue as every part of the program sees it.
+    static int GetCatalogueSize();
     void UpdateBandLimits();
     // Entry N (0-15) becomes the model (modelId unchanged when the entry is
     // missing), the band limits follow, then ApplyDefaults.

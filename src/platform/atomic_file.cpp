@@ -1,5 +1,7 @@
 #include "platform/atomic_file.h"
 
+#include "platform/paths.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -20,14 +22,6 @@ bool Fail(FileError* error, FileFault fault, const std::string& path, int err = 
     if (error)
         *error = FileError { fault, path, err };
     return false;
-}
-
-std::string FolderOf(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // A new file gets the usual permissions of a file made by this process.

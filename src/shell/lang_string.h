@@ -21,3 +21,11 @@ std::string LoadChText(int column);
 // [Resource] text for a dialog or control ID (read into 1024 bytes, no escapes);
 // empty when absent. An ID of -1 is looked up as "65535".
 std::string LoadResourceText(int id);
+
+// The language files (*.lang) in folder, sorted by path.
+std::vector<std::string> LanguageFilesIn(const std::string& folder);
+
+// The off text (IDS_OFF) of the active language file and of every language
+// file beside the program or beside the active one, so a table written under
+// one interface language reads back under another.
+std::vector<std::string> OffTextsOfAllLanguages();

@@ -39,20 +39,13 @@ QComboBox* CLanguageDlg::List() const
 std::vector<CLanguageDlg::LanguageEntry> CLanguageDlg::FindLanguageFiles()
 {
     std::vector<LanguageEntry> entries;
-    std::error_code ec;
-    std::filesystem::directory_iterator it(ExecutableDirectory(), ec);
-    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        const std::filesystem::path& p = it->path();
-        if (p.extension() != ".lang" || it->is_directory(ec))
-            continue;
+    for (const std::string& path : LanguageFilesIn(ExecutableDirectory())) {
         LanguageEntry e;
-        e.path = JoinPath(ExecutableDirectory(), p.filename().string());
-        e.name = p.stem().string();
+        e.path = path;
+        e.name = std::filesystem::path(path).stem().string();
         e.disp = GetPrivateProfileString("Face", "disp", "-----", 100, e.path);
         entries.push_back(std::move(e));
     }
-    std::sort(entries.begin(), entries.end(),
-        [](const LanguageEntry& a, const LanguageEntry& b) { return a.path < b.path; });
     return entries;
 }
 
