@@ -490,7 +490,7 @@ std::string ExportChannelsCsv(const CVelmarDoc& doc, int rows)
             if (!empty)
                 value = column >= 5 ? std::to_string(GetChannelOption(doc, channel, column))
                                     : ChannelCellText(doc, channel, column);
-            text += "," + CsvField(value);
+            text.append(",").append(CsvField(value));
         }
         text += "\r\n";
     }

@@ -250,7 +250,7 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
             out += eol;
         if (!lines.empty() && lines.back().end > lines.back().begin)
             out += eol;
-        out += "[" + std::string(Trim(section)) + "]";
+        out.append("[").append(Trim(section)).append("]");
         out += eol;
         out += entry;
         out += eol;
