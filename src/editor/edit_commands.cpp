@@ -115,11 +115,11 @@ void CEditCommands::ImportChannels(QWidget* owner, CVelmarDoc* doc)
         question += "\n\n" + LoadLangString("IDS_CSV_ADJUSTED");
         const int count = static_cast<int>(import.adjustments.size());
         for (int i = 0; i < std::min(count, kShownAdjustments); ++i)
-            question += "\n"
-                + DescribeChannelsCsvAdjustment(import.adjustments[static_cast<std::size_t>(i)], true);
+            question.append("\n").append(
+                DescribeChannelsCsvAdjustment(import.adjustments[static_cast<std::size_t>(i)], true));
         if (count > kShownAdjustments)
-            question += "\n"
-                + WithValue(LoadLangString("IDS_CSV_MORE"), std::to_string(count - kShownAdjustments));
+            question.append("\n").append(
+                WithValue(LoadLangString("IDS_CSV_MORE"), std::to_string(count - kShownAdjustments)));
     }
     if (ShowMessageBox(owner, question, LoadLangString("IDS_CONFIRM"), MB_OKCANCEL | MB_ICONEXCLAMATION)
         != IDOK)

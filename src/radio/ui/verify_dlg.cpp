@@ -56,9 +56,10 @@ std::string CVerifyDlg::ResultText(const RadioImage& document, const RadioImage&
     std::string text = LoadLangString("IDS_VERIFY_DIFFERS");
     const std::size_t shown = std::min(differences.size(), kShownDifferences);
     for (std::size_t i = 0; i < shown; ++i)
-        text += "\n" + FormatImageDifference(differences[i], file, radioLabel);
+        text.append("\n").append(FormatImageDifference(differences[i], file, radioLabel));
     if (differences.size() > shown)
-        text += "\n" + Replace(LoadLangString("IDS_VERIFY_MORE"), std::to_string(differences.size() - shown));
+        text.append("\n").append(
+            Replace(LoadLangString("IDS_VERIFY_MORE"), std::to_string(differences.size() - shown)));
     return text;
 }
 
