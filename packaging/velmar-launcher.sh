@@ -5,7 +5,7 @@
 # write setting.ini there, but the installed folder is read-only, so each user
 # gets a copy in $XDG_CONFIG_HOME/velmar (default ~/.config/velmar) and the
 # programs run on it through VELMAR_HOME. The user's setting.ini is never
-# overwritten; language files and manuals are refreshed when the installed
+# overwritten; language files, manuals and their pictures are refreshed when the installed
 # ones are newer (copies keep the installed file's time, so "newer" means a
 # later install). An explicit VELMAR_HOME is used as it is. See docs/install.md.
 set -eu
@@ -34,9 +34,14 @@ if [ -z "${VELMAR_HOME:-}" ]; then
     if [ ! -e "$config/setting.ini" ]; then
         seed "$appdir/setting.ini" "$config/setting.ini"
     fi
-    for shipped in "$appdir"/*.lang "$appdir"/*.html; do
+    # The manuals' pictures go with them, into images/ as beside the program.
+    if [ -d "$appdir/images" ] && ! mkdir -p -- "$config/images" 2>/dev/null; then
+        echo "velmar: cannot create the folder $config/images" >&2
+        exit 1
+    fi
+    for shipped in "$appdir"/*.lang "$appdir"/*.html "$appdir"/images/*.png; do
         [ -f "$shipped" ] || continue
-        copy=$config/$(basename -- "$shipped")
+        copy=$config/${shipped#"$appdir"/}
         if [ ! -e "$copy" ] || [ "$shipped" -nt "$copy" ]; then
             seed "$shipped" "$copy"
         fi

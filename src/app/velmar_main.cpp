@@ -1,5 +1,7 @@
 #include "app/velmar_main.h"
 
+#include "app/ui_map.h"
+
 #include "shell/ui/velmar_app.h"
 
 #include <QApplication>
@@ -8,6 +10,7 @@
 
 int RunVelmar(const QStringList& arguments)
 {
+    InstallUiMapOnRequest();
     CVelmarApp app;
     app.SetCommandLine(arguments);
     if (!app.InitInstance())

@@ -22,24 +22,27 @@ std::string Upper(std::string text)
 // language file entry is read into, in Chinese too.
 void PrintUsage(std::ostream& out)
 {
-    out << CliText("IDS_CLI_HELP_USAGE", "usage: velmar-cli [--settings FILE] COMMAND [ARGS]\n\ncommands:")
+    out << CliText("IDS_CLI_HELP_USAGE", "Usage: velmar-cli [--settings FILE] COMMAND [ARGS]\n\nCommands:")
         << '\n';
     for (const CliCommand& command : CliCommands())
         out << "  " << command.usage << "\n      "
             << CliText("IDS_CLI_SUMMARY_" + Upper(command.name), command.summary) << '\n';
     out << '\n'
         << CliText("IDS_CLI_HELP_OPTIONS",
-               "options:\n"
+               "Options:\n"
                "  --settings FILE  the setting.ini to use (model catalogue, channel rows, language);\n"
                "                   default: setting.ini beside the program or in VELMAR_HOME.\n"
                "                   The language file is taken from the same folder.\n"
-               "  --help           this text")
+               "  --help           this text\n"
+               "  --version        the version number")
         << "\n\n"
         << CliText("IDS_CLI_HELP_CHANNEL_FIELDS",
-               "set fields (several may be given; they are applied in order):\n"
-               "  channel fields, after --channel N (1-16); the text goes through the channel\n"
-               "  table's rules (band edge, raster, simplex and same-tone follow; empty clears):\n"
-               "    rxFreq txFreq rxTone txTone      any text, e.g. rxFreq=439.125 rxTone=88.5 txTone=D023N\n"
+               "Set fields (several may be given; they are applied in order):\n"
+               "  channel fields, after --channel N (1-16); the value goes through the channel\n"
+               "  table's rules (band edge, raster, simplex and same-tone follow; empty clears),\n"
+               "  and each value stored otherwise is listed on a line of its own:\n"
+               "    rxFreq txFreq     MHz, digits with at most one point or comma, e.g. 439.125\n"
+               "    rxTone txTone     off, a CTCSS tone such as 88.5, a DCS code such as D023N or D023I\n"
                "    option5 narrowBand highPower option8 option9 option10 option11   0 or 1\n"
                "  a cell the table shows read-only is refused: every field but rxFreq of an\n"
                "  empty channel, and txTone while txFreq is empty")
@@ -53,7 +56,7 @@ void PrintUsage(std::ostream& out)
                "    txStartCode txEndCode up to 15 of 0-9 A-D, readPassword up to 6 letters and digits")
         << "\n\n"
         << CliText("IDS_CLI_HELP_EXIT_CODES",
-               "exit codes:\n"
+               "Exit codes:\n"
                "  0  success\n"
                "  1  a file could not be read or written, or is not a radio data file\n"
                "  2  usage error: unknown command, option or field, or a value out of range\n"
@@ -65,7 +68,9 @@ void PrintUsage(std::ostream& out)
                "  6  reading failed part way (read, verify)\n"
                "  7  writing failed part way (write)\n"
                "  8  cancelled with Ctrl+C (read, write, verify)\n"
-               "  9  the radio differs from the data file (verify)")
+               "  9  the radio differs from the data file (verify)\n"
+               "  10 blocks could not be read, the rest matches (verify)\n"
+               "  11 the port keeps sending data: another device on it? (read, write, verify)")
         << '\n'
         << CliText("IDS_CLI_HELP_FOOTER",
                "diff gives 0 when the files are equal, 1 when they differ, 2 on any trouble.\n"
@@ -80,10 +85,13 @@ int main(int argc, char** argv)
     std::vector<std::string> args;
     std::string settings;
     bool help = false;
+    bool version = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             help = true;
+        } else if (arg == "--version") {
+            version = true;
         } else if (arg == "--settings") {
             if (i + 1 >= argc) {
                 CliError(std::cerr, CliText("IDS_CLI_SETTINGS_NEEDS_FILE", "--settings needs a file name"));
@@ -98,6 +106,10 @@ int main(int argc, char** argv)
     // in the user's language.
     SetCliSettingsPath(settings);
     SelectCliLanguage();
+    if (version && !help) {
+        std::cout << "velmar-cli " VELMAR_VERSION "\n";
+        return kExitOk;
+    }
     if (help) {
         PrintUsage(std::cout);
         return kExitOk;

@@ -9,7 +9,7 @@
 // Moves editor over cell, a rectangle in the parent's coordinates with right
 // and bottom inclusive, as the grid reports cells: the editor spans from the
 // left and top edges to the right and bottom ones, leaving the grid lines
-// visible, and is repainted.
+// visible, stands above the grid and is repainted.
 void PlaceOverCell(QWidget* editor, const QRect& cell);
 
 // Gives the focus to owner, or to the editor's parent when there is no owner.

@@ -3,6 +3,7 @@
 #include "editor/key_filter.h"
 #include "model/symbol_code.h"
 
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 
@@ -51,4 +52,13 @@ void CPttIdCodeEdit::focusOutEvent(QFocusEvent* event)
     QLineEdit::focusOutEvent(event);
     if (event->reason() != Qt::PopupFocusReason)
         Q_EMIT KillFocus();
+}
+
+void CPttIdCodeEdit::dropEvent(QDropEvent* event)
+{
+    // The validator filters dropped text like typed text. The field takes the
+    // focus, so that leaving it stores the code as after typing.
+    QLineEdit::dropEvent(event);
+    if (event->isAccepted())
+        setFocus(Qt::OtherFocusReason);
 }

@@ -6,10 +6,10 @@
 
 #include "grid/grid_ctrl.h"
 #include "platform/ui/file_dialog.h"
-#include "platform/ui/file_failure.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/print_driver.h"
 #include "platform/ui/print_info.h"
+#include "shell/file_error_text.h"
 #include "shell/lang_string.h"
 
 #include <QFileInfo>
@@ -179,6 +179,6 @@ void CVelmarView::OnFileExportPdf()
         return;
     std::string error;
     if (!PrintViewToPdf(*this, path, &error))
-        ShowMessageBox(window(), FileFailureText("IDS_ERROR_PDF_WRITE", path, true, error),
-            LoadLangString("IDS_ERROR"), MB_OK | MB_ICONERROR);
+        ShowMessageBox(window(), MessageWithReason("IDS_ERROR_PDF_WRITE", error), LoadLangString("IDS_ERROR"),
+            MB_OK | MB_ICONERROR);
 }

@@ -481,6 +481,10 @@ bool CGridCtrl::event(QEvent* event)
         // The grid keeps Tab for moving between cells instead of leaving the grid.
         if (tab && m_tabHandled && !(key->modifiers() & Qt::ControlModifier)) {
             keyPressEvent(key);
+            // Also where it cannot move (the last cell, the first one
+            // backwards): a key left unaccepted would travel on to the form,
+            // whose focus chain would take the keyboard away from the grid.
+            key->accept();
             return true;
         }
         // With Ctrl held the grid does not want Tab: it moves the keyboard

@@ -56,3 +56,11 @@ std::string AbsolutePath(const std::string& path)
         text.pop_back();
     return text;
 }
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}

@@ -16,3 +16,6 @@ bool FileExists(const std::string& path);
 // steps and doubled slashes removed; symbolic links are kept as named. An
 // empty path stays empty.
 std::string AbsolutePath(const std::string& path);
+
+// The folder part of path: "." without a slash, "/" for a file in the root.
+std::string FolderOf(const std::string& path);

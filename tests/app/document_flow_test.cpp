@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 constexpr unsigned kQuestion = MB_OKCANCEL | MB_ICONEXCLAMATION;
@@ -275,37 +276,73 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param == Arrival::CommandLine ? "CommandLine" : "Dialog");
     });
 
+// A folder, a FIFO without a writer (which would freeze the window) and an
+// endless device are refused at once, with the reason under the headline.
 TEST_F(DocumentFlow, UnreadableFileIsReportedAndLeavesDocumentAsItWas)
 {
     std::filesystem::create_directory(f.Path("folder.dig"));
+    ASSERT_EQ(::mkfifo(f.Path("fifo.dig").c_str(), 0644), 0);
     StartLoaded();
     Edit(0x17);
-    f.chosenFiles = {f.Path("folder.dig")};
-    Key(Qt::Key_O);
+    const struct
+    {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        { f.Path("folder.dig"), "English: " + f.Path("folder.dig") + " is a folder" },
+        { f.Path("fifo.dig"), "English: " + f.Path("fifo.dig") + " is no regular file" },
+        { "/dev/zero", "English: /dev/zero is no regular file" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        f.boxes.clear();
+        f.chosenFiles = { c.path };
+        Key(Qt::Key_O);
 
-    ASSERT_EQ(f.boxes.size(), 1u);
-    // One language, the file named once.
-    EXPECT_EQ(f.boxes[0].text, "English cannot open " + f.Path("folder.dig") + "\nEnglish is a folder");
-    EXPECT_EQ(f.boxes[0].type, MB_OK | MB_ICONERROR);
-    EXPECT_EQ(f.Doc()->GetPathName(), f.Path("radio.dig"));
-    EXPECT_EQ(f.Doc()->Image().bytes[16], 0x17);
-    EXPECT_TRUE(f.Doc()->IsModified());
+        ASSERT_EQ(f.boxes.size(), 1u);
+        // One language, the file named once.
+        EXPECT_EQ(f.boxes[0].text, "English cannot open:\n" + c.reason);
+        EXPECT_EQ(f.boxes[0].type, MB_OK | MB_ICONERROR);
+        EXPECT_EQ(f.Doc()->GetPathName(), f.Path("radio.dig"));
+        EXPECT_EQ(f.Doc()->Image().bytes[16], 0x17);
+        EXPECT_TRUE(f.Doc()->IsModified());
+    }
 }
 
+// Save As onto a missing folder, a FIFO or a link to /dev/null: refused with
+// the reason, nothing replaced, the document still modified.
 TEST_F(DocumentFlow, UnwritableTargetIsReportedAndDocumentStaysModified)
 {
+    ASSERT_EQ(::mkfifo(f.Path("fifo.dig").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/null", f.Path("null.dig"));
     StartLoaded();
     Edit(0x17);
-    const std::string target = f.Path("no-such-folder/copy.dig");
-    f.chosenFiles = {target};
-    ASSERT_TRUE(f.Frame()->Commands()->Execute(ID_FILE_SAVE_AS));
+    const struct
+    {
+        std::string target;
+        std::string reason;
+    } cases[] = {
+        { f.Path("no-such-folder/copy.dig"),
+            "English cannot write " + f.Path("no-such-folder/copy.dig") + ": English no such folder" },
+        { f.Path("fifo.dig"), "English: " + f.Path("fifo.dig") + " is no regular file" },
+        { f.Path("null.dig"), "English: " + f.Path("null.dig") + " is no regular file" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        f.boxes.clear();
+        f.chosenFiles = { c.target };
+        ASSERT_TRUE(f.Frame()->Commands()->Execute(ID_FILE_SAVE_AS));
 
-    ASSERT_EQ(f.boxes.size(), 1u);
-    EXPECT_EQ(f.boxes[0].text, "English cannot save " + target + "\nEnglish no such folder");
-    EXPECT_EQ(f.boxes[0].type, MB_OK | MB_ICONERROR);
-    EXPECT_FALSE(std::filesystem::exists(target));
-    EXPECT_EQ(f.Doc()->GetPathName(), f.Path("radio.dig"));
-    EXPECT_TRUE(f.Doc()->IsModified());
+        ASSERT_EQ(f.boxes.size(), 1u);
+        EXPECT_EQ(f.boxes[0].text, "English cannot save:\n" + c.reason);
+        EXPECT_EQ(f.boxes[0].type, MB_OK | MB_ICONERROR);
+        EXPECT_EQ(f.Doc()->GetPathName(), f.Path("radio.dig"));
+        EXPECT_TRUE(f.Doc()->IsModified());
+    }
+    EXPECT_FALSE(std::filesystem::exists(f.Path("no-such-folder/copy.dig")));
+    EXPECT_TRUE(std::filesystem::is_fifo(f.Path("fifo.dig")));
+    EXPECT_TRUE(std::filesystem::is_symlink(f.Path("null.dig")));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
     EXPECT_EQ(TempDir::ReadFile(f.Path("radio.dig")), DataFileBytes(0x42));
 }
 

@@ -160,6 +160,7 @@ TEST(Startup, UnreadableFileOnCommandLineEndsStartUpWithMessage)
 
     EXPECT_FALSE(f.Start({QString::fromStdString(f.Path("missing.dig"))}));
     ASSERT_EQ(f.boxes.size(), 1u);
-    EXPECT_EQ(f.boxes[0].text.rfind("English cannot open " + f.Path("missing.dig"), 0), 0u);
+    EXPECT_EQ(f.boxes[0].text,
+        "English cannot open:\nEnglish cannot open " + f.Path("missing.dig") + ": English no such file");
     EXPECT_EQ(f.boxes[0].type, MB_OK | MB_ICONERROR);
 }

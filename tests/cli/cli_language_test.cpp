@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(Messages, CliLanguageTest,
             LanguageCase { "DiffFieldNames", { "diff", "A", "B" }, 1, true, "信道 3 接收频率",
                 "channel 3 receive frequency" },
             LanguageCase {
-                "Help", { "--help" }, 0, true, "退出码：\n  0  成功", "exit codes:\n  0  success" },
+                "Help", { "--help" }, 0, true, "退出码：\n  0  成功", "Exit codes:\n  0  success" },
             LanguageCase { "HelpSummary", { "--help" }, 0, true, "      将数据文件写入对讲机",
                 "      write a data file into the radio" }),
         ::testing::Values(LanguageFile::Chinese, LanguageFile::Missing, LanguageFile::WithoutCliKeys)),

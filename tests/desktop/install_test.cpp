@@ -19,10 +19,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kAppFiles[] = { "velmar", "velmar-cli", "setting.ini", "english.lang", "chinese.lang",
-    "english.html", "chinese.html" };
-const char* const kSeededFiles[]
-    = { "setting.ini", "english.lang", "chinese.lang", "english.html", "chinese.html" };
+const char* const kAppFiles[]
+    = { "velmar", "velmar-cli", "setting.ini", "english.lang", "chinese.lang", "english.html", "chinese.html",
+          "images/english-main-window.png", "images/chinese-calibration-dialog.png" };
+const char* const kSeededFiles[] = { "setting.ini", "english.lang", "chinese.lang", "english.html",
+    "chinese.html", "images/english-channel-edit.png", "images/chinese-port-dialog.png" };
+// Under share/: man pages, completion, software-centre entry, copyright and changelog.
+const char* const kSharedFiles[]
+    = { "man/man1/velmar.1.gz", "man/man1/velmar-cli.1.gz", "bash-completion/completions/velmar-cli",
+          "metainfo/org.velmar.Velmar.metainfo.xml", "doc/velmar/copyright", "doc/velmar/changelog.gz" };
 
 std::string Quote(const std::string& text)
 {
@@ -145,6 +150,8 @@ TEST_F(InstallTest, PutsProgramsFilesLaunchersAndDesktopIntegrationInPlace)
     const bool xpm = fs::exists(Prefix() + "/share/icons/hicolor/32x32/apps/velmar.xpm");
     EXPECT_TRUE(png || xpm);
     EXPECT_TRUE(fs::exists(Prefix() + "/share/doc/velmar/70-velmar-serial.rules"));
+    for (const char* name : kSharedFiles)
+        EXPECT_TRUE(fs::is_regular_file(Prefix() + "/share/" + name)) << name;
 }
 
 TEST_F(InstallTest, FirstStartSeedsTheUsersConfigFolderAndRunsOnIt)

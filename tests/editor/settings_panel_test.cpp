@@ -13,9 +13,11 @@
 #include "support/temp_dir.h"
 #include "templates/command_ids.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QWheelEvent>
 #include <QtTest/QTest>
 
 #include <array>
@@ -335,3 +337,37 @@ TEST_F(EditorFixture, PasswordFieldHiddenWhenTheSettingIsNotOne)
 }
 
 } // namespace
+
+namespace {
+// Sends one wheel event; true when the target accepted it (an ignored one
+// goes on to the parent widgets when it comes from the user).
+bool Wheel(QWidget* target, int delta)
+{
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+    return event.isAccepted();
+}
+}
+
+// The wheel goes to the list with the keyboard focus: another list leaves it
+// to its parents and changes nothing (on the band list: no question).
+TEST_F(SettingsPanel, WheelChangesOnlyTheListWithTheFocus)
+{
+    Grid()->setFocus();
+    for (int id : { 1032, 1022 }) {
+        const int before = List(id)->currentIndex();
+        EXPECT_FALSE(Wheel(List(id), -120)) << id;
+        EXPECT_EQ(List(id)->currentIndex(), before) << id;
+        EXPECT_NE(List(id)->focusPolicy(), Qt::WheelFocus) << id;
+    }
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(doc->IsModified());
+
+    const int before = List(1032)->currentIndex();
+    List(1032)->setFocus();
+    EXPECT_TRUE(Wheel(List(1032), -120));
+    EXPECT_EQ(List(1032)->currentIndex(), before + 1);
+    EXPECT_TRUE(doc->IsModified());
+}

@@ -3,6 +3,8 @@
 
 #include "grid_fixture.h"
 
+#include <QLineEdit>
+
 #include <climits>
 
 namespace {
@@ -243,4 +245,43 @@ TEST_F(SmallGridTest, HugeWheelSettingDoesNotFloodTheQueue)
     EXPECT_EQ(VPos(), grid->verticalScrollBar()->maximum());
 }
 
+}
+
+// In a form the grid keeps Tab where it cannot move: a key it left unaccepted
+// would travel to the form, whose focus chain would move on to the next
+// control. Ctrl+Tab is the way out.
+TEST(GridInForm, TabAtTheEdgesStaysAndCtrlTabLeaves)
+{
+    const struct {
+        const char* name;
+        CellPos start;
+        int key;
+        Qt::KeyboardModifiers mods;
+        bool stays;
+    } cases[] = {
+        { "tab_last_cell", { 16, 11 }, Qt::Key_Tab, {}, true },
+        { "shift_tab_first_cell", { 1, 1 }, Qt::Key_Backtab, Qt::ShiftModifier, true },
+        { "ctrl_tab", { 5, 5 }, Qt::Key_Tab, Qt::ControlModifier, false },
+    };
+    for (const auto& c : cases) {
+        QWidget form;
+        auto* before = new QLineEdit(&form);
+        auto* grid = new ProbeGrid(0, 0, 0, 0, &form);
+        auto* after = new QLineEdit(&form);
+        QWidget::setTabOrder(before, grid);
+        QWidget::setTabOrder(grid, after);
+        grid->setGeometry(0, 30, 900, 400);
+        after->move(0, 440);
+        ShapeLikeChannelTable(*grid);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form)) << c.name;
+        grid->setFocus();
+        grid->SetFocusPos(c.start.row, c.start.col);
+
+        QTest::keyClick(grid, static_cast<Qt::Key>(c.key), c.mods);
+
+        EXPECT_EQ(form.focusWidget() == grid, c.stays) << c.name;
+        EXPECT_EQ(grid->FocusPos(), c.start) << c.name;
+    }
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/dialog_builder.h"
 
 #include "platform/ui/drop_list_style.h"
+#include "platform/ui/wheel_focus.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -189,6 +190,8 @@ QSize DialogBuilder::Build(QWidget* host, const DialogTemplate& t, const Control
             r.setHeight(std::min(r.height(), w->sizeHint().height()));
         }
         w->setGeometry(r);
+        if (qobject_cast<QComboBox*>(w))
+            TakeWheelOnlyWithFocus(w);
         w->setVisible(!(c.style & CS_HIDDEN));
         w->setEnabled(!(c.style & CS_DISABLED));
         // Widgets are raised in creation order already; the tab order follows too.

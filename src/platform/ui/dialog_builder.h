@@ -3,7 +3,8 @@
 // template order (so the child order, the stacking order and the tab order
 // are the template's), each carrying its control ID as the property
 // "controlId" and the object name "ctl<ID>". Rectangles are converted from
-// dialog units measured on the template's font. UI thread only.
+// dialog units measured on the template's font. Lists take the wheel only
+// while they have the focus (wheel_focus.h). UI thread only.
 
 #include "templates/dialog_template.h"
 

@@ -3,10 +3,10 @@
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "platform/ui/file_dialog.h"
-#include "platform/ui/file_failure.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/recent_file_list.h"
 #include "platform/ui/view.h"
+#include "shell/file_error_text.h"
 #include "shell/lang_string.h"
 #include "templates/command_ids.h"
 #include "templates/document_string.h"
@@ -125,10 +125,10 @@ CDocument* CWinApp::OpenDocumentFile(const std::string& name)
     bool created = false;
     if (!EnsureFrame(&created))
         return nullptr;
-    std::string error;
+    FileError error;
     if (!m_document->OnOpenDocument(path, &error)) {
-        ShowMessageBox(m_mainWnd, FileFailureText("IDS_ERROR_FILEOPEN", path, false, error), AppName(),
-            MB_OK | MB_ICONERROR);
+        ShowMessageBox(
+            m_mainWnd, FileErrorMessage("IDS_ERROR_FILEOPEN", error), AppName(), MB_OK | MB_ICONERROR);
         if (m_recentFiles)
             m_recentFiles->Remove(QString::fromStdString(path));
         if (created)
@@ -152,12 +152,11 @@ CDocument* CWinApp::OpenDocumentFile(const std::string& name)
 bool CWinApp::CheckReadable(const std::string& name)
 {
     const std::string path = AbsolutePath(name);
-    std::string bytes;
-    std::string error;
-    if (ReadWholeFile(path, bytes, &error))
+    // Nothing is read here: the document reads what its format holds.
+    FileError error;
+    if (CheckReadableFile(path, &error))
         return true;
-    ShowMessageBox(m_mainWnd, FileFailureText("IDS_ERROR_FILEOPEN", path, false, error), AppName(),
-        MB_OK | MB_ICONERROR);
+    ShowMessageBox(m_mainWnd, FileErrorMessage("IDS_ERROR_FILEOPEN", error), AppName(), MB_OK | MB_ICONERROR);
     if (m_recentFiles)
         m_recentFiles->Remove(QString::fromStdString(path));
     return false;
@@ -209,10 +208,10 @@ bool CWinApp::OnFileSaveAs()
 bool CWinApp::DoSave(const std::string& name)
 {
     const std::string path = AbsolutePath(name);
-    std::string error;
+    FileError error;
     if (!m_document->OnSaveDocument(path, &error)) {
-        ShowMessageBox(m_mainWnd, FileFailureText("IDS_ERROR_FILESAVE", path, true, error), AppName(),
-            MB_OK | MB_ICONERROR);
+        ShowMessageBox(
+            m_mainWnd, FileErrorMessage("IDS_ERROR_FILESAVE", error), AppName(), MB_OK | MB_ICONERROR);
         return false;
     }
     if (m_recentFiles)

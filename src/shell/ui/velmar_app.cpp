@@ -8,6 +8,7 @@
 #include "platform/profile.h"
 #include "platform/ui/command_actions.h"
 #include "platform/ui/drop_list_style.h"
+#include "platform/ui/file_drop.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/print_driver.h"
 #include "platform/ui/qt_language.h"
@@ -136,6 +137,7 @@ bool CVelmarApp::InitInstance()
     // framed window is centred again.
     frame->ShowWholeView();
     frame->setAcceptDrops(true);
+    RouteFileDropsToWindow(frame);
     frame->OnUpdateFrameTitle();
     return true;
 }
