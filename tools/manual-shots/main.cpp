@@ -31,11 +31,14 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest/QTest>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -45,6 +48,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kLimitMs = 20000;
+// The screen the pictures are taken on.
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 1024;
 // How far the read dialog's progress bar has come in its picture, in per cent.
 constexpr int kShownProgress = 30;
 // The channel whose receive frequency the picture shows being typed, and the text.
@@ -78,6 +84,19 @@ QPixmap Framed(QWidget* window)
     painter.drawText(QRect(0, 0, picture.width(), titleHeight), Qt::AlignCenter, window->windowTitle());
     painter.drawPixmap(1, titleHeight, inside);
     return picture;
+}
+
+// The main window's picture, refused while the form does not fit the window
+// whole (a scroll bar would stand in the manual).
+bool ShootMainWindow(CMainFrame* frame, const fs::path& file)
+{
+    const auto* scroller = frame->findChild<QScrollArea*>(QStringLiteral("viewScroller"));
+    if (!scroller || scroller->horizontalScrollBar()->isVisible()
+        || scroller->verticalScrollBar()->isVisible()) {
+        std::cerr << "velmar-manual-shots: the window does not show the whole form for " << file << '\n';
+        return false;
+    }
+    return Save(Framed(frame), file);
 }
 
 // Lets pending layout and paint events run, as a shown window gets them.
@@ -230,7 +249,12 @@ int main(int argc, char** argv)
     setenv("VELMAR_HOME", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // A screen as large as a desktop's: the window fits itself to the whole
+    // form, which the offscreen platform's own 800x800 screen cannot hold.
+    const fs::path screens = home / "screens.json";
+    std::ofstream(screens) << R"({"screens": [{"name": "shots", "x": 0, "y": 0, "width": )" << kScreenWidth
+                           << R"(, "height": )" << kScreenHeight << R"(, "logicalDpi": 96}]})";
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens.string()).c_str(), 1);
 
     int missing = 0;
     {
@@ -254,7 +278,7 @@ int main(int argc, char** argv)
         frame->show();
         Settle();
         const auto name = [&](const char* what) { return out / (language + "-" + what + ".png"); };
-        missing += !Save(Framed(frame), name("main-window"));
+        missing += !ShootMainWindow(frame, name("main-window"));
         missing += !ShootCellEdit(frame, name("channel-edit"));
         missing += !ShootTransfer(frame, name("transfer-dialog"));
         missing += !ShootCommand(frame, ID_PORT, name("port-dialog"),
