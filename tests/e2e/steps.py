@@ -47,12 +47,18 @@ def choose_in_drop_down(s, text):
 
 
 def drop_down_appears(s, control_rect, before, what):
-    """Waits for a drop-down list window under the pointer (over the control)
-    and for it to show on the screen."""
+    """Waits for a drop-down list window that hangs from the control under
+    the pointer (below it, above it where the screen ends, or over it) and
+    for it to show on the screen."""
     m = s.wait_map(lambda m: any(w["items"] for w in m.others()), what)
     popup = [w for w in m.others() if w["items"]][0]["rect"]
-    px, py = control_rect.center
-    if not (popup.x <= px < popup.x + popup.w and popup.y <= py < popup.y + popup.h):
+    c = control_rect
+    px, py = c.center
+    slack = 4  # the list's frame may overlap the control's edge or leave a gap
+    over = popup.y <= py < popup.y + popup.h
+    below = py < popup.y <= c.y + c.h + slack
+    above = c.y - slack <= popup.y + popup.h <= py
+    if not (popup.x <= px < popup.x + popup.w and (over or below or above)):
         fail("%s: the list opened at %s, away from the pointer at %s" % (what, popup, (px, py)))
     return s.wait_screen(what + " on the screen", lambda now: now.changed(before, popup) > popup.w * popup.h // 4)
 
