@@ -56,12 +56,12 @@ std::array<unsigned char, 8> CloneProtocol::HandshakeFrame(const std::string& co
     return frame;
 }
 
-CloneProtocol::HandshakeResult CloneProtocol::EmptyInput(const ConnectHooks& hooks)
+CloneProtocol::HandshakeResult CloneProtocol::EmptyInput(const ConnectHooks& hooks, int& taken)
 {
     // A radio leaves a few stray bytes at most; a device that streams (a GPS
     // receiver on the wrong port) would keep an unbounded loop here for ever.
     const std::uint32_t start = m_clock.Now();
-    for (int taken = 0; m_link.ReadByte(0) != -1; ++taken) {
+    for (taken = 0; m_link.ReadByte(0) != -1; ++taken) {
         if (taken >= kDrainMaxBytes || m_clock.Now() - start >= static_cast<std::uint32_t>(kDrainMaxMs))
             return HandshakeResult::Streaming;
         if (Cancelled(hooks))
@@ -75,16 +75,28 @@ CloneProtocol::HandshakeResult CloneProtocol::Handshake(
 {
     if (!m_link.IsOpen())
         return HandshakeResult::Silent;
+    // A device that sends slower than the input is emptied (a GPS receiver at
+    // 9600 baud) fills no bound, but it never lets the line rest: there is
+    // something to empty before every try. A reply that is no acknowledge is
+    // counted with the next try, as the first of what it has to empty, since
+    // at wire speed the next byte is often not there yet when it starts.
+    int busyTries = 0;
+    bool strayReply = false;
     for (int attempt = 0; attempt < kHandshakeTries; ++attempt) {
         if (attempt > 0 && Cancelled(hooks))
             return HandshakeResult::Cancelled;
-        if (const HandshakeResult emptied = EmptyInput(hooks); emptied != HandshakeResult::Silent)
-            return emptied;
+        int emptied = 0;
+        if (const HandshakeResult result = EmptyInput(hooks, emptied); result != HandshakeResult::Silent)
+            return result;
+        if (emptied > 0 || strayReply)
+            ++busyTries;
         m_link.Write(frame.data(), static_cast<int>(frame.size()), kWriteDelayMs);
-        if (m_link.ReadByte(kHandshakeWaitMs) == kAck)
+        const int reply = m_link.ReadByte(kHandshakeWaitMs);
+        if (reply == kAck)
             return HandshakeResult::Acknowledged;
+        strayReply = reply != -1;
     }
-    return HandshakeResult::Silent;
+    return busyTries == kHandshakeTries ? HandshakeResult::Streaming : HandshakeResult::Silent;
 }
 
 CloneProtocol::ConnectOutcome CloneProtocol::Connect(const ConnectHooks& hooks)

@@ -52,7 +52,8 @@ public:
     // then COM1..COM255 when the search is on), identifies the radio and stores
     // a port the search found under `com`. The port stays open. Emptying the
     // input before a try takes at most kDrainMaxBytes bytes and kDrainMaxMs
-    // ms; a port that sends more is given up as Streaming.
+    // ms; a port that sends more, or had something to empty before every
+    // try, is given up as Streaming.
     ConnectOutcome Connect(const ConnectHooks& hooks = {});
 
     // Password query: false when fewer than 6 bytes came back; otherwise the
@@ -86,7 +87,8 @@ public:
 private:
     enum class HandshakeResult { Acknowledged, Silent, Cancelled, Streaming };
     HandshakeResult Handshake(const std::array<unsigned char, 8>& frame, const ConnectHooks& hooks);
-    HandshakeResult EmptyInput(const ConnectHooks& hooks);
+    // Reads until the input is empty; taken is how many bytes it took.
+    HandshakeResult EmptyInput(const ConnectHooks& hooks, int& taken);
 
     RadioLink& m_link;
     std::string m_settingsPath;

@@ -346,7 +346,12 @@ INSTANTIATE_TEST_SUITE_P(FailureTable, TransferFailureTest,
         FailureCase { "PortKeepsSending", { "--stream" }, {}, true, 1, PortStreaming, -1 },
         FailureCase { "PortKeepsSendingOnWrite", { "--stream" }, {}, true, 0, PortStreaming, -1 },
         FailureCase { "PortKeepsSendingSearchFindsNothing", { "--stream" }, { { "searchcom", "1" } }, true, 1,
-            PortStreaming, -1 }),
+            PortStreaming, -1 },
+        // At 9600 baud a stream never fills the bound, but leaves something to empty before every try.
+        FailureCase {
+            "PortKeepsSendingAtWireSpeed", { "--stream", "--pace" }, {}, true, 1, PortStreaming, -1 },
+        FailureCase { "PortKeepsSendingAtWireSpeedSearchFindsNothing", { "--stream", "--pace" },
+            { { "searchcom", "1" } }, true, 0, PortStreaming, -1 }),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 } // namespace
