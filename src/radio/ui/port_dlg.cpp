@@ -138,6 +138,9 @@ void CPortDlg::ShowUnmappedDevices()
     if (m_devices.empty() || m_freePort < 1 || !label || !list || !assign || !layout)
         return;
     list->clear();
+    // A maker's product name is long: a row wraps rather than hides its end.
+    list->setWordWrap(true);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const std::string uart = LoadLangString("IDS_PORT_UART");
     for (const SerialDevice& device : m_devices) {
         auto* item = new QListWidgetItem(QString::fromStdString(DescribeSerialDevice(device, uart)), list);
