@@ -4,6 +4,7 @@
 #include "cli/cli_text.h"
 #include "model/velmar_doc.h"
 #include "platform/paths.h"
+#include "shell/file_error_text.h"
 #include "shell/lang_string.h"
 #include "shell/settings_file.h"
 
@@ -72,9 +73,9 @@ std::optional<int> ParseCliNumber(const std::string& text)
 bool LoadCliDocument(CVelmarDoc& doc, const std::string& path, std::ostream& err)
 {
     doc.OnNewDocument();
-    std::string error;
+    FileError error;
     if (!doc.OnOpenDocument(path, &error)) {
-        CliError(err, error);
+        CliError(err, FileErrorText(error));
         return false;
     }
     if (doc.GetLastLoadResult() == CVelmarDoc::LoadResult::WrongSignature) {
@@ -99,9 +100,9 @@ int LoadCliSingleDocument(CliContext& context, const char* command, CVelmarDoc& 
 
 bool SaveCliDocument(CVelmarDoc& doc, const std::string& path, std::ostream& err)
 {
-    std::string error;
+    FileError error;
     if (!doc.OnSaveDocument(path, &error)) {
-        CliError(err, error);
+        CliError(err, FileErrorText(error));
         return false;
     }
     return true;
@@ -119,8 +120,8 @@ bool CliCsvTextsLocalized()
         "IDS_CSV_ERR_AFTER_QUOTE", "IDS_CSV_ERR_COLUMN", "IDS_CSV_ERR_TWICE", "IDS_CSV_ERR_NO_CHANNEL",
         "IDS_CSV_ERR_FIELDS", "IDS_CSV_ERR_CHANNEL", "IDS_CSV_ERR_DUP_CHANNEL", "IDS_CSV_ERR_FREQ",
         "IDS_CSV_ERR_TONE", "IDS_CSV_ERR_OPTION", "IDS_CSV_ERR_EMPTY_CHANNEL", "IDS_CSV_ERR_TX_TONE",
-        "IDS_CSV_ADJ_LINE", "IDS_CSV_ADJ_SNAPPED", "IDS_CSV_ADJ_HIGH", "IDS_CSV_ADJ_LOW", "IDS_CSV_ADJ_TONE",
-        "IDS_CSV_ADJ_PRIORITY" });
+        "IDS_CSV_ADJ_LINE", "IDS_CSV_ADJ_CHANNEL", "IDS_CSV_ADJ_SNAPPED", "IDS_CSV_ADJ_HIGH",
+        "IDS_CSV_ADJ_LOW", "IDS_CSV_ADJ_TONE", "IDS_CSV_ADJ_PRIORITY" });
 }
 
 void CliError(std::ostream& err, const std::string& message)

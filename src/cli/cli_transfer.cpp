@@ -167,9 +167,10 @@ void RunCliTransfer(TransferJob& job, std::ostream& err)
 int ReportCliTransferFailure(
     const TransferJob& job, SerialLink& link, CliTransferKind kind, std::ostream& err)
 {
-    const std::string gone = link.IsGone()
-        ? " " + CliText("IDS_CLI_PORT_GONE", "(the port went away: was the cable pulled?)")
-        : std::string();
+    // Appended, not prefixed: GCC 12 misreads a prefix as an overlapping copy (-Wrestrict).
+    std::string gone;
+    if (link.IsGone())
+        gone.append(" ").append(CliText("IDS_CLI_PORT_GONE", "(the port went away: was the cable pulled?)"));
     switch (job.status.load()) {
     case PortError: {
         const int port = ConfiguredCliPort();

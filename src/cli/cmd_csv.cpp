@@ -9,6 +9,7 @@
 #include "model/velmar_doc.h"
 #include "platform/atomic_file.h"
 #include "platform/profile.h"
+#include "shell/file_error_text.h"
 #include "shell/settings_file.h"
 
 #include <algorithm>
@@ -50,12 +51,16 @@ int RunExport(CliContext& context)
     }
     if (!PrepareCliSettings(context.err))
         return kExitFailure;
+    if (IsSameFile(input, output)) {
+        CliError(context.err, FileErrorText({ FileFault::SameAsInput, output }));
+        return kExitFailure;
+    }
     CVelmarDoc doc;
     if (!LoadCliDocument(doc, input, context.err))
         return kExitFailure;
-    std::string error;
+    FileError error;
     if (!WriteFileAtomically(output, ExportChannelsCsv(doc, TableRows()), &error)) {
-        CliError(context.err, error);
+        CliError(context.err, FileErrorText(error));
         return kExitFailure;
     }
     return kExitOk;
@@ -89,14 +94,12 @@ int RunImport(CliContext& context)
     if (!LoadCliDocument(doc, docPath, context.err))
         return kExitFailure;
     std::string text;
-    std::string error;
-    if (!ReadWholeFile(csvPath, text, &error)) {
-        CliError(context.err, error);
-        return kExitFailure;
-    }
-    if (text.size() > kMaxCsvSize) {
+    FileError error;
+    if (!ReadWholeFile(csvPath, kMaxCsvSize, text, &error)) {
         CliError(context.err,
-            CliText("IDS_CLI_CSV_TOO_LARGE", "%s is too large for a channel table", { csvPath }));
+            error.fault == FileFault::TooLarge
+                ? CliText("IDS_CLI_CSV_TOO_LARGE", "%s is too large for a channel table", { csvPath })
+                : FileErrorText(error));
         return kExitFailure;
     }
     const ChannelCsvImport import = PrepareChannelsCsvImport(doc, text, TableRows());

@@ -7,6 +7,7 @@
 #include "cli/cli_text.h"
 #include "cli/cli_transfer.h"
 #include "model/velmar_doc.h"
+#include "platform/atomic_file.h"
 #include "platform/com_ports.h"
 #include "platform/profile.h"
 #include "radio/clone_protocol.h"
@@ -14,6 +15,7 @@
 #include "radio/serial_devices.h"
 #include "radio/serial_link.h"
 #include "radio/transfer_job.h"
+#include "shell/file_error_text.h"
 #include "shell/settings_file.h"
 
 #include <algorithm>
@@ -68,6 +70,11 @@ int RunRead(CliContext& context)
     }
     if (!PrepareCliSettings(context.err))
         return kExitFailure;
+    // Refused before the radio is read, so no read is thrown away.
+    if (FileError target; !CheckWritableTarget(output, &target)) {
+        CliError(context.err, FileErrorText(target));
+        return kExitFailure;
+    }
 
     CVelmarDoc doc;
     if (!from.empty()) {
@@ -170,10 +177,10 @@ int MapPort(CliContext& context, const std::string& number, const std::string& d
     const std::string stable = StableDevicePath(path, roots);
     const std::string key = "COM" + std::to_string(*port);
     const std::string previous = GetPrivateProfileString("ports", key, "", 4096, SettingsFile());
-    std::string error;
+    FileError error;
     if (!WritePrivateProfileString("ports", key, stable, SettingsFile(), &error)
         || !WritePrivateProfileString("setup", "com", std::to_string(*port), SettingsFile(), &error)) {
-        CliError(context.err, error);
+        CliError(context.err, FileErrorText(error));
         return kExitFailure;
     }
     context.out << CliText("IDS_CLI_MAP_DONE", "%s is now %s, the configured port", { key, stable });

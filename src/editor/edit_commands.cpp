@@ -6,6 +6,7 @@
 #include "platform/profile.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
+#include "shell/file_error_text.h"
 #include "shell/lang_string.h"
 #include "shell/settings_file.h"
 #include "templates/command_ids.h"
@@ -71,9 +72,14 @@ void CEditCommands::ExportChannels(QWidget* owner, CVelmarDoc* doc)
     const std::string path = AskFileName(owner, { true, LoadLangString("IDS_CSV_FILTER"), stem + ".csv" });
     if (path.empty())
         return;
-    std::string error;
-    if (!WriteFileAtomically(path, ExportChannelsCsv(*doc, TableRows()), &error))
-        ShowMessageBox(owner, WithValue(LoadLangString("IDS_ERROR_CSV_WRITE"), error),
+    FileError error;
+    // The open data file is never overwritten by its own export.
+    if (IsSameFile(doc->GetPathName(), path))
+        error = { FileFault::SameAsInput, path };
+    else
+        WriteFileAtomically(path, ExportChannelsCsv(*doc, TableRows()), &error);
+    if (error.fault != FileFault::None)
+        ShowMessageBox(owner, WithValue(LoadLangString("IDS_ERROR_CSV_WRITE"), FileErrorText(error)),
             LoadLangString("IDS_ERROR"), MB_OK | MB_ICONERROR);
 }
 
@@ -86,11 +92,9 @@ void CEditCommands::ImportChannels(QWidget* owner, CVelmarDoc* doc)
     if (path.empty())
         return;
     std::string text;
-    std::string error;
-    if (!ReadWholeFile(path, text, &error) || text.size() > kMaxCsvSize) {
-        if (error.empty())
-            error = path;
-        ShowMessageBox(owner, WithValue(LoadLangString("IDS_ERROR_CSV_READ"), error),
+    FileError error;
+    if (!ReadWholeFile(path, kMaxCsvSize, text, &error)) {
+        ShowMessageBox(owner, WithValue(LoadLangString("IDS_ERROR_CSV_READ"), FileErrorText(error)),
             LoadLangString("IDS_ERROR"), MB_OK | MB_ICONERROR);
         return;
     }
@@ -111,11 +115,11 @@ void CEditCommands::ImportChannels(QWidget* owner, CVelmarDoc* doc)
         question += "\n\n" + LoadLangString("IDS_CSV_ADJUSTED");
         const int count = static_cast<int>(import.adjustments.size());
         for (int i = 0; i < std::min(count, kShownAdjustments); ++i)
-            question += "\n"
-                + DescribeChannelsCsvAdjustment(import.adjustments[static_cast<std::size_t>(i)], true);
+            question.append("\n").append(
+                DescribeChannelsCsvAdjustment(import.adjustments[static_cast<std::size_t>(i)], true));
         if (count > kShownAdjustments)
-            question += "\n"
-                + WithValue(LoadLangString("IDS_CSV_MORE"), std::to_string(count - kShownAdjustments));
+            question.append("\n").append(
+                WithValue(LoadLangString("IDS_CSV_MORE"), std::to_string(count - kShownAdjustments)));
     }
     if (ShowMessageBox(owner, question, LoadLangString("IDS_CONFIRM"), MB_OKCANCEL | MB_ICONEXCLAMATION)
         != IDOK)

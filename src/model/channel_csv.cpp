@@ -174,10 +174,16 @@ std::string WithPoint(std::string text)
     return text;
 }
 
+// Empty, "off", or the off text of any language file beside the program, in
+// any letter case: a table written under one interface language reads back
+// under another.
 bool IsOffText(const std::string& text)
 {
-    return text.empty() || EqualIgnoringCase(text, "off")
-        || EqualIgnoringCase(text, LoadLangString("IDS_OFF"));
+    if (text.empty() || EqualIgnoringCase(text, "off"))
+        return true;
+    const std::vector<std::string> offTexts = OffTextsOfAllLanguages();
+    return std::any_of(offTexts.begin(), offTexts.end(),
+        [&](const std::string& off) { return EqualIgnoringCase(text, off); });
 }
 
 bool IsDcsText(const std::string& text)
@@ -195,6 +201,9 @@ bool IsDcsText(const std::string& text)
 // in capitals; nullopt for a text that is none of them.
 std::optional<std::string> ToneKey(const std::string& text)
 {
+    // Numbers and codes first: the off texts take a look at every language file.
+    if (!text.empty() && text[0] >= '0' && text[0] <= '9')
+        return CanonicalDecimal(text, 3);
     if (IsOffText(text))
         return std::string("off");
     if (IsDcsText(text)) {
@@ -203,8 +212,6 @@ std::optional<std::string> ToneKey(const std::string& text)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         return upper;
     }
-    if (text[0] >= '0' && text[0] <= '9')
-        return CanonicalDecimal(text, 3);
     return std::nullopt;
 }
 
@@ -227,6 +234,77 @@ std::string Substitute(const std::string& pattern, const std::vector<std::string
 std::string Text(const char* key, const char* english, bool localized)
 {
     return localized ? LoadLangString(key) : std::string(english);
+}
+
+void Note(std::vector<ChannelCsvAdjustment>& adjustments, int line, int channel, ChannelCsvChange change,
+    int column, std::string given, std::string stored)
+{
+    adjustments.push_back(
+        { line, channel, change, kChannelCsvColumns[column], std::move(given), std::move(stored) });
+}
+
+ChannelCsvError ApplyFrequencyCell(CVelmarDoc& doc, int line, int channel, int column,
+    const std::string& cell, std::vector<ChannelCsvAdjustment>& adjustments)
+{
+    const bool receive = column == 1;
+    // An unchanged text keeps the stored bytes, even off the raster.
+    if (cell == doc.GetFreqText(channel, receive))
+        return ChannelCsvError::None;
+    if (cell.empty()) {
+        if (receive && doc.IsRxEmpty(channel))
+            return ChannelCsvError::None;
+        const ChannelEditResult edit = CommitFrequency(doc, channel, column, {});
+        if (edit.priorityReset)
+            Note(adjustments, line, channel, ChannelCsvChange::PriorityCleared, column, {}, {});
+        return ChannelCsvError::None;
+    }
+    const std::optional<std::string> given = CanonicalDecimal(cell, 3);
+    if (!given)
+        return ChannelCsvError::BadFrequency;
+    const std::string text = WithPoint(cell);
+    const int side = doc.CheckBand(text);
+    CommitFrequency(doc, channel, column, text);
+    const std::string stored = doc.GetFreqText(channel, receive);
+    if (CanonicalDecimal(stored, 3) != given) {
+        const ChannelCsvChange change = side > 0 ? ChannelCsvChange::ClampedHigh
+            : side < 0                           ? ChannelCsvChange::ClampedLow
+                                                 : ChannelCsvChange::Snapped;
+        Note(adjustments, line, channel, change, column, cell, stored);
+    }
+    return ChannelCsvError::None;
+}
+
+ChannelCsvError ApplyToneCell(CVelmarDoc& doc, int line, int channel, int column, const std::string& cell,
+    std::vector<ChannelCsvAdjustment>& adjustments)
+{
+    const bool receive = column == 2;
+    if (EqualIgnoringCase(cell, doc.GetToneText(channel, receive)))
+        return ChannelCsvError::None;
+    // The table shows no transmit tone without a transmit frequency.
+    if (!receive && doc.IsTxEmpty(channel)) {
+        if (cell.empty())
+            return ChannelCsvError::None;
+        if (!IsOffText(cell))
+            return ChannelCsvError::ToneWithoutTxFreq;
+    }
+    const std::optional<std::string> given = ToneKey(cell);
+    if (!given)
+        return ChannelCsvError::BadTone;
+    if (given == ToneKey(doc.GetToneText(channel, receive)))
+        return ChannelCsvError::None;
+    CommitTone(doc, channel, column, *given == "off" ? std::string() : WithPoint(cell));
+    const std::string stored = doc.GetToneText(channel, receive);
+    if (ToneKey(stored) != given)
+        Note(adjustments, line, channel, ChannelCsvChange::ToneAdjusted, column, cell, stored);
+    return ChannelCsvError::None;
+}
+
+ChannelCsvError ApplyCell(CVelmarDoc& doc, int line, int channel, int column, const std::string& cell,
+    std::vector<ChannelCsvAdjustment>& adjustments)
+{
+    if (column == 1 || column == 3)
+        return ApplyFrequencyCell(doc, line, channel, column, cell, adjustments);
+    return ApplyToneCell(doc, line, channel, column, cell, adjustments);
 }
 
 class Importer
@@ -322,67 +400,19 @@ private:
         return std::nullopt;
     }
 
-    void Note(
-        int line, int channel, ChannelCsvChange change, int column, std::string given, std::string stored)
-    {
-        m_result.adjustments.push_back(
-            { line, channel, change, kChannelCsvColumns[column], std::move(given), std::move(stored) });
-    }
-
-    bool ApplyFrequency(const CsvRecord& record, int channel, int column)
+    // A frequency or tone column; a column the file does not have stays.
+    bool ApplyColumn(const CsvRecord& record, int channel, int column)
     {
         const std::optional<std::string> cell = Cell(record, column);
-        const bool receive = column == 1;
-        // An unchanged text keeps the stored bytes, even off the raster.
-        if (!cell || *cell == m_doc.GetFreqText(channel, receive))
+        if (!cell)
             return true;
-        if (cell->empty()) {
-            if (receive && m_doc.IsRxEmpty(channel))
-                return true;
-            const ChannelEditResult edit = CommitFrequency(m_doc, channel, column, {});
-            if (edit.priorityReset)
-                Note(record.line, channel, ChannelCsvChange::PriorityCleared, column, {}, {});
+        const ChannelCsvError error
+            = ApplyCell(m_doc, record.line, channel, column, *cell, m_result.adjustments);
+        if (error == ChannelCsvError::None)
             return true;
-        }
-        const std::optional<std::string> given = CanonicalDecimal(*cell, 3);
-        if (!given)
-            return Fail(ChannelCsvError::BadFrequency, record.line, kChannelCsvColumns[column], *cell);
-        const std::string text = WithPoint(*cell);
-        const int side = m_doc.CheckBand(text);
-        CommitFrequency(m_doc, channel, column, text);
-        const std::string stored = m_doc.GetFreqText(channel, receive);
-        if (CanonicalDecimal(stored, 3) != given) {
-            const ChannelCsvChange change = side > 0 ? ChannelCsvChange::ClampedHigh
-                : side < 0                           ? ChannelCsvChange::ClampedLow
-                                                     : ChannelCsvChange::Snapped;
-            Note(record.line, channel, change, column, *cell, stored);
-        }
-        return true;
-    }
-
-    bool ApplyTone(const CsvRecord& record, int channel, int column)
-    {
-        const std::optional<std::string> cell = Cell(record, column);
-        const bool receive = column == 2;
-        if (!cell || EqualIgnoringCase(*cell, m_doc.GetToneText(channel, receive)))
-            return true;
-        // The table shows no transmit tone without a transmit frequency.
-        if (!receive && m_doc.IsTxEmpty(channel)) {
-            if (cell->empty())
-                return true;
-            if (!IsOffText(*cell))
-                return Fail(ChannelCsvError::ToneWithoutTxFreq, record.line);
-        }
-        const std::optional<std::string> given = ToneKey(*cell);
-        if (!given)
-            return Fail(ChannelCsvError::BadTone, record.line, kChannelCsvColumns[column], *cell);
-        if (given == ToneKey(m_doc.GetToneText(channel, receive)))
-            return true;
-        CommitTone(m_doc, channel, column, *given == "off" ? std::string() : WithPoint(*cell));
-        const std::string stored = m_doc.GetToneText(channel, receive);
-        if (ToneKey(stored) != given)
-            Note(record.line, channel, ChannelCsvChange::ToneAdjusted, column, *cell, stored);
-        return true;
+        if (error == ChannelCsvError::ToneWithoutTxFreq)
+            return Fail(error, record.line);
+        return Fail(error, record.line, kChannelCsvColumns[column], *cell);
     }
 
     bool ApplyOption(const CsvRecord& record, int channel, int column)
@@ -403,7 +433,7 @@ private:
         // Frequencies first, so the simplex follow runs before the file's own
         // transmit frequency, and a cleared or new channel is settled before
         // its other cells.
-        if (!ApplyFrequency(record, channel, 1))
+        if (!ApplyColumn(record, channel, 1))
             return false;
         if (m_doc.IsRxEmpty(channel)) {
             for (int column = 2; column < kChannelColumnCount; ++column) {
@@ -414,8 +444,8 @@ private:
             }
             return true;
         }
-        if (!ApplyFrequency(record, channel, 3) || !ApplyTone(record, channel, 2)
-            || !ApplyTone(record, channel, 4))
+        if (!ApplyColumn(record, channel, 3) || !ApplyColumn(record, channel, 2)
+            || !ApplyColumn(record, channel, 4))
             return false;
         for (int column = 5; column < kChannelColumnCount; ++column)
             if (!ApplyOption(record, channel, column))
@@ -460,11 +490,19 @@ std::string ExportChannelsCsv(const CVelmarDoc& doc, int rows)
             if (!empty)
                 value = column >= 5 ? std::to_string(GetChannelOption(doc, channel, column))
                                     : ChannelCellText(doc, channel, column);
-            text += "," + CsvField(value);
+            text.append(",").append(CsvField(value));
         }
         text += "\r\n";
     }
     return text;
+}
+
+ChannelCsvError ApplyChannelCell(CVelmarDoc& doc, int channel, int column, const std::string& text,
+    std::vector<ChannelCsvAdjustment>& adjustments)
+{
+    if (!CVelmarDoc::IsValidChannel(channel) || column < 1 || column > 4)
+        return ChannelCsvError::None;
+    return ApplyCell(doc, 0, channel, column, text, adjustments);
 }
 
 ChannelCsvImport PrepareChannelsCsvImport(const CVelmarDoc& doc, const std::string& text, int rows)
@@ -572,6 +610,9 @@ std::string DescribeChannelsCsvAdjustment(const ChannelCsvAdjustment& adjustment
         break;
     }
     what = Substitute(what, { adjustment.column, adjustment.given, adjustment.stored });
+    if (adjustment.line == 0)
+        return Substitute(Text("IDS_CSV_ADJ_CHANNEL", "channel %1: %2", localized),
+            { std::to_string(adjustment.channel), what });
     return Substitute(Text("IDS_CSV_ADJ_LINE", "line %1, channel %2: %3", localized),
         { std::to_string(adjustment.line), std::to_string(adjustment.channel), what });
 }

@@ -44,7 +44,7 @@ enum class ChannelCsvChange {
 
 struct ChannelCsvAdjustment
 {
-    int line = 0;
+    int line = 0; // 0 for a value given outside a file (velmar-cli set)
     int channel = 0;
     ChannelCsvChange change = ChannelCsvChange::Snapped;
     std::string column;
@@ -74,11 +74,20 @@ std::string ExportChannelsCsv(const CVelmarDoc& doc, int rows);
 // Channels 1..rows may appear, each at most once.
 ChannelCsvImport PrepareChannelsCsvImport(const CVelmarDoc& doc, const std::string& text, int rows);
 
+// One frequency or tone (table column 1-4) of channel put into doc by the
+// import's rules, for a value given outside a file: a text the table's
+// editors could never produce is refused (BadFrequency, BadTone,
+// ToneWithoutTxFreq) with doc untouched; each value stored other than given
+// is added to adjustments with line 0.
+ChannelCsvError ApplyChannelCell(CVelmarDoc& doc, int channel, int column, const std::string& text,
+    std::vector<ChannelCsvAdjustment>& adjustments);
+
 // Puts a successful import into doc: the image is replaced and the document
 // marked modified when anything changed. Returns whether anything changed.
 bool ApplyChannelsCsvImport(CVelmarDoc& doc, const ChannelCsvImport& import);
 
 // One-line texts. localized: from the language file ("IDS_CSV_..." keys) for
-// the GUI; otherwise the built-in English of the command line.
+// the GUI; otherwise the built-in English of the command line. An adjustment
+// of line 0 is described by its channel alone.
 std::string DescribeChannelsCsvError(const ChannelCsvImport& import, bool localized);
 std::string DescribeChannelsCsvAdjustment(const ChannelCsvAdjustment& adjustment, bool localized);

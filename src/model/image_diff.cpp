@@ -21,7 +21,9 @@ std::string Hex(const RadioImage& image, std::size_t offset, std::size_t size)
     for (std::size_t i = 0; i < size; ++i) {
         char byte[4];
         std::snprintf(byte, sizeof byte, "%02X", image.bytes[offset + i]);
-        text += (i ? " " : "") + std::string(byte);
+        if (i)
+            text += ' ';
+        text += byte;
     }
     return text;
 }

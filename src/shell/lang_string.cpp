@@ -1,7 +1,11 @@
 #include "shell/lang_string.h"
 
+#include "platform/paths.h"
 #include "platform/profile.h"
 #include "shell/settings_file.h"
+
+#include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -14,14 +18,48 @@ void ReplaceAll(std::string& text, std::string_view from, char to)
     }
 }
 
+std::string StringFrom(const std::string& file, std::string_view key)
+{
+    std::string text = GetPrivateProfileString("String", key, "Not Found", 1000, file);
+    ReplaceAll(text, "\\n", '\n');
+    ReplaceAll(text, "\\t", '\t');
+    return text;
+}
+
 } // namespace
 
 std::string LoadLangString(std::string_view key)
 {
-    std::string text = GetPrivateProfileString("String", key, "Not Found", 1000, LanguageFile());
-    ReplaceAll(text, "\\n", '\n');
-    ReplaceAll(text, "\\t", '\t');
-    return text;
+    return StringFrom(LanguageFile(), key);
+}
+
+std::vector<std::string> LanguageFilesIn(const std::string& folder)
+{
+    std::vector<std::string> files;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec);
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        if (it->path().extension() == ".lang" && it->is_regular_file(ec))
+            files.push_back(JoinPath(folder, it->path().filename().string()));
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<std::string> OffTextsOfAllLanguages()
+{
+    std::vector<std::string> texts = { LoadLangString("IDS_OFF") };
+    std::vector<std::string> folders = { ExecutableDirectory(), FolderOf(LanguageFile()) };
+    if (folders[0] == folders[1])
+        folders.pop_back();
+    for (const std::string& folder : folders) {
+        for (const std::string& file : LanguageFilesIn(folder)) {
+            std::string off = StringFrom(file, "IDS_OFF");
+            if (off != "Not Found" && std::find(texts.begin(), texts.end(), off) == texts.end())
+                texts.push_back(std::move(off));
+        }
+    }
+    return texts;
 }
 
 std::vector<std::string> LoadLangList(std::string_view section)

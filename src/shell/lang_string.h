@@ -27,3 +27,11 @@ std::string LoadResourceText(int id);
 // value that itself holds "%2" stays as it is; a placeholder without a value
 // becomes empty.
 std::string FillLangText(std::string_view text, std::initializer_list<std::string> values);
+
+// The language files (*.lang) in folder, sorted by path.
+std::vector<std::string> LanguageFilesIn(const std::string& folder);
+
+// The off text (IDS_OFF) of the active language file and of every language
+// file beside the program or beside the active one, so a table written under
+// one interface language reads back under another.
+std::vector<std::string> OffTextsOfAllLanguages();

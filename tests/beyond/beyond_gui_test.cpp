@@ -134,6 +134,23 @@ TEST_F(BeyondGui, MenuItemsSitInsideTheFourMenus)
     EXPECT_EQ(Commands()->FindAction(ID_VERIFY_RADIO)->text().toStdString(), "&Verify Radio");
 }
 
+// Exporting over the open data file itself would lose it: refused with a
+// message, the file kept.
+TEST_F(BeyondGui, ExportOverTheOpenDataFileIsRefused)
+{
+    Start();
+    const std::string dig = f.Path("radio.dig");
+    ASSERT_TRUE(f.Doc()->OnSaveDocument(dig));
+    const std::string before = TempDir::ReadFile(dig);
+    f.chosenFiles.push_back(f.Home() + "//radio.dig");
+    ASSERT_TRUE(Commands()->Execute(ID_FILE_EXPORT_CHANNELS));
+    ASSERT_EQ(f.boxes.size(), 1u);
+    EXPECT_NE(f.boxes[0].text.find(f.Home() + "//radio.dig is the input file itself"), std::string::npos)
+        << f.boxes[0].text;
+    EXPECT_EQ(f.boxes[0].type, MB_OK | MB_ICONERROR);
+    EXPECT_EQ(TempDir::ReadFile(dig), before);
+}
+
 TEST_F(BeyondGui, ExportWritesTheTableAndImportAsksWithEveryAdjustment)
 {
     Start();

@@ -243,7 +243,12 @@ TEST_F(CliRadioTest, PermissionDeniedNamesTheGroup)
     ASSERT_EQ(::stat(radio->path().c_str(), &info), 0);
     const group* owner = ::getgrgid(info.st_gid);
     ASSERT_NE(owner, nullptr);
-    const CliResult r = Cli({ "read", "-o", dir.file("x.dig") }, nobody);
+    // The output folder lets the user write, so only the port stands in the way.
+    const std::string out = dir.file("out");
+    ::mkdir(out.c_str(), 0777);
+    ::chmod(out.c_str(), 0777);
+    const CliResult r = Cli(
+        { "read", "-o", out + "/x.dig" }, nobody);
     EXPECT_EQ(r.code, 3);
     EXPECT_NE(r.err.find("no permission to open COM1"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(std::string("usermod -aG ") + owner->gr_name + " $USER"), std::string::npos)

@@ -8,6 +8,7 @@
 #include "radio/port_diagnosis.h"
 #include "radio/serial_devices.h"
 #include "radio/serial_link.h"
+#include "shell/file_error_text.h"
 #include "shell/lang_string.h"
 #include "shell/settings_file.h"
 #include "shell/ui/main_frame.h"
@@ -41,11 +42,11 @@ int ConfiguredPort()
 
 bool WriteKey(QWidget* owner, const char* section, const std::string& key, const std::string& value)
 {
-    std::string error;
+    FileError error;
     if (WritePrivateProfileString(section, key, value, SettingsFile(), &error))
         return true;
-    ShowMessageBox(owner, LoadLangString("IDS_ERROR_PORT_WRITE") + "\n" + error, LoadLangString("IDS_ERROR"),
-        MB_OK | MB_ICONERROR);
+    ShowMessageBox(owner, LoadLangString("IDS_ERROR_PORT_WRITE") + "\n" + FileErrorText(error),
+        LoadLangString("IDS_ERROR"), MB_OK | MB_ICONERROR);
     return false;
 }
 
