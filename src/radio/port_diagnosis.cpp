@@ -81,12 +81,18 @@ bool PortIsNotTerminal(const std::string& device)
 
 UsbAdapterInfo ReadUsbAdapterInfo(const std::string& device, const std::string& sysRoot)
 {
-    UsbAdapterInfo info;
     std::error_code ec;
     const fs::path real = fs::canonical(device, ec);
     if (ec || real.filename().empty())
-        return info;
-    fs::path node = fs::canonical(fs::path(sysRoot) / "class" / "tty" / real.filename() / "device", ec);
+        return {};
+    return ReadTtyUsbInfo(real.filename().string(), sysRoot);
+}
+
+UsbAdapterInfo ReadTtyUsbInfo(const std::string& ttyName, const std::string& sysRoot)
+{
+    UsbAdapterInfo info;
+    std::error_code ec;
+    fs::path node = fs::canonical(fs::path(sysRoot) / "class" / "tty" / ttyName / "device", ec);
     if (ec)
         return info;
     for (int level = 0; level <= kMaxLevelsUp && node.has_relative_path(); ++level) {

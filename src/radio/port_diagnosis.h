@@ -31,6 +31,8 @@ struct UsbAdapterInfo
     bool IsUsb() const { return !vendorId.empty(); }
 };
 UsbAdapterInfo ReadUsbAdapterInfo(const std::string& device, const std::string& sysRoot = "/sys");
+// The same for the tty of that kernel name ("ttyACM0"), wherever its node is.
+UsbAdapterInfo ReadTtyUsbInfo(const std::string& ttyName, const std::string& sysRoot);
 
 // One line naming the adapter, "USB 0403:6001 FTDI FT232R USB UART", or ""
 // when info is not a USB adapter.

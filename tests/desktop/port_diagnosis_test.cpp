@@ -6,6 +6,7 @@
 #include "radio/port_diagnosis.h"
 #include "shell/lang_string.h"
 #include "shell/settings_file.h"
+#include "support/fake_devices.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -26,55 +27,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A sysfs root under sys/ and device nodes under dev/ (plain files named like
-// the ttys, since only their names and rights matter here).
-class FakeSystem
-{
-public:
-    FakeSystem()
-    {
-        fs::create_directories(Sys() + "/class/tty");
-        fs::create_directories(Dev() + "/serial/by-id");
-    }
-
-    std::string Sys() const { return m_dir.file("sys"); }
-    std::string Dev() const { return m_dir.file("dev"); }
-
-    // A tty whose class entry's "device" link leads to devicePath (relative to
-    // sys/devices), as the kernel lays it out: a CDC-ACM tty's to the USB
-    // interface, a USB-serial converter's to its port below the interface, an
-    // on-board port's to a platform device. usbLevel > 0 puts the USB
-    // device's attributes that many levels above devicePath.
-    std::string AddTty(const std::string& name, const std::string& devicePath, int usbLevel,
-        const std::string& vendor = "", const std::string& product = "", const std::string& maker = "",
-        const std::string& productName = "")
-    {
-        const fs::path node = fs::path(Sys()) / "devices" / devicePath;
-        fs::create_directories(node);
-        fs::create_directories(fs::path(Sys()) / "class/tty" / name);
-        fs::create_directory_symlink(node, fs::path(Sys()) / "class/tty" / name / "device");
-        if (usbLevel > 0) {
-            fs::path usb = node;
-            for (int i = 0; i < usbLevel; ++i)
-                usb = usb.parent_path();
-            TempDir::WriteFile((usb / "idVendor").string(), vendor + "\n");
-            TempDir::WriteFile((usb / "idProduct").string(), product + "\n");
-            if (!maker.empty())
-                TempDir::WriteFile((usb / "manufacturer").string(), maker + "\n");
-            TempDir::WriteFile((usb / "product").string(), productName + "\n");
-        }
-        const std::string device = Dev() + "/" + name;
-        TempDir::WriteFile(device, "");
-        return device;
-    }
-
-private:
-    TempDir m_dir;
-};
-
 TEST(UsbAdapterInfo, FindsTheUsbDeviceAboveEachKindOfTty)
 {
-    FakeSystem system;
+    FakeDevices system;
     const std::string acm = system.AddTty(
         "ttyACM0", "pci0000:00/usb1/1-2/1-2:1.0", 1, "2341", "0043", "Example Inc.", "Serial Cable");
     const std::string usb = system.AddTty(

@@ -20,6 +20,7 @@
 #include "shell/settings_file.h"
 #include "shell/ui/main_frame.h"
 #include "shell/ui/velmar_app.h"
+#include "support/fake_devices.h"
 #include "support/radio_sim_process.h"
 #include "templates/command_ids.h"
 #include "templates/toolbar_template.h"
@@ -360,6 +361,23 @@ TEST_P(ScreenTexts, PortDialogTipsNameTheDevices)
         ASSERT_NE(second, nullptr);
         EXPECT_TRUE(second->toolTip().contains(QString::fromStdString("-> " + node)))
             << second->toolTip().toStdString();
+        QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+    });
+}
+
+// With serial devices that no COM number leads to, the dialog lists them
+// beside the ports: the heading and the button read whole, in the language.
+TEST_P(ScreenTexts, PortDialogWithDevicesWithoutANumber)
+{
+    FakeDevices devices;
+    devices.AddCdc("ttyACM0", "usb-Example_Inc._Programming_Cable_0001-if00");
+    devices.AddUart("ttyS0", "4");
+    DeviceRootScope scope(devices.Root());
+    RunCommand(ID_PORT, "Communication port with devices", [](QWidget* dialog) {
+        auto* assign = dialog->findChild<QAbstractButton*>(QStringLiteral("ctl1182"));
+        ASSERT_NE(assign, nullptr);
+        EXPECT_TRUE(assign->isVisible());
+        EXPECT_TRUE(assign->text().endsWith(QStringLiteral("COM9"))) << assign->text().toStdString();
         QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
     });
 }

@@ -1,5 +1,7 @@
 """Steps that several scenarios take, each as a person takes it."""
 
+import os
+
 from harness import Failure, fail
 
 FREQ_EDITOR, OPTION_LIST, TONE_LIST, GRID = 1017, 1018, 1019, 1016
@@ -92,3 +94,24 @@ def save_and_expect(s, data, base_sets, *sets):
     velmar-cli, with sets applied on top."""
     s.save()
     s.assert_same_bytes(data, s.expected(s.data_file("base.dig", *base_sets), "want.dig", *sets))
+
+
+def lay_out_cable(s, name, by_id):
+    """Lays out, in the folder where velmar looks for the computer's serial
+    devices, a programming cable that appears as the CDC device `name`: its
+    sysfs entry with the USB maker and product, and a by-id link to the node
+    dev/`name`, which the caller makes (the virtual radio's --link). Returns
+    the node's and the by-id link's paths."""
+    root = s.env["VELMAR_DEVICE_ROOT"]
+    usb = os.path.join(root, "sys/devices/pci0000:00/usb1/1-2")
+    os.makedirs(os.path.join(usb, "1-2:1.0"), exist_ok=True)
+    os.makedirs(os.path.join(root, "sys/class/tty", name), exist_ok=True)
+    os.symlink(os.path.join(usb, "1-2:1.0"), os.path.join(root, "sys/class/tty", name, "device"))
+    for attribute, value in (("idVendor", "1a2b"), ("idProduct", "0c0d"), ("manufacturer", "Example"),
+                             ("product", "Programming Cable")):
+        with open(os.path.join(usb, attribute), "w") as f:
+            f.write(value + "\n")
+    os.makedirs(os.path.join(root, "dev/serial/by-id"), exist_ok=True)
+    link = os.path.join(root, "dev/serial/by-id", by_id)
+    os.symlink("../../" + name, link)
+    return os.path.join(root, "dev", name), link

@@ -27,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QFont>
 #include <QFontMetrics>
+#include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
 #include <QProcess>
@@ -42,6 +43,7 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -211,6 +213,26 @@ bool StartRadio(QProcess& radio, const fs::path& program, const fs::path& sample
     return fs::exists(link);
 }
 
+// The computer the pictures show besides the radio on COM1: a programming
+// cable that appears as a CDC device no COM number leads to, as sysfs and
+// udev show it below root, so the port dialog lists it; none of this
+// machine's own serial ports.
+void LayOutComputer(const fs::path& root)
+{
+    std::error_code ec;
+    const fs::path usb = root / "sys/devices/pci0000:00/usb1/1-2";
+    fs::create_directories(usb / "1-2:1.0", ec);
+    fs::create_directories(root / "sys/class/tty/ttyACM0", ec);
+    fs::create_directory_symlink(usb / "1-2:1.0", root / "sys/class/tty/ttyACM0/device", ec);
+    const std::pair<const char*, const char*> attributes[] = { { "idVendor", "1a2b" },
+        { "idProduct", "0c0d" }, { "manufacturer", "Example" }, { "product", "Programming Cable" } };
+    for (const auto& [name, value] : attributes)
+        std::ofstream(usb / name) << value << '\n';
+    fs::create_directories(root / "dev/serial/by-id", ec);
+    std::ofstream(root / "dev/ttyACM0").flush();
+    fs::create_symlink("../../ttyACM0", root / "dev/serial/by-id/usb-Example_Programming_Cable-if00", ec);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -246,6 +268,8 @@ int main(int argc, char** argv)
     // The other ports lead nowhere, whatever this machine has plugged in.
     for (int port = 2; port <= 8; ++port)
         WritePrivateProfileString("ports", "COM" + std::to_string(port), (home / "none").string(), ini);
+    LayOutComputer(home / "computer");
+    setenv("VELMAR_DEVICE_ROOT", (home / "computer").c_str(), 1);
     setenv("VELMAR_HOME", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
@@ -281,8 +305,10 @@ int main(int argc, char** argv)
         missing += !ShootMainWindow(frame, name("main-window"));
         missing += !ShootCellEdit(frame, name("channel-edit"));
         missing += !ShootTransfer(frame, name("transfer-dialog"));
-        missing += !ShootCommand(frame, ID_PORT, name("port-dialog"),
-            [](QDialog* dialog) { return qobject_cast<CPortDlg*>(dialog) != nullptr; });
+        missing += !ShootCommand(frame, ID_PORT, name("port-dialog"), [](QDialog* dialog) {
+            const auto* port = qobject_cast<CPortDlg*>(dialog);
+            return port && port->DeviceList() && port->DeviceList()->isVisible();
+        });
         CTestModeDlg calibration(frame);
         missing += !ShootModal([&] { calibration.DoModal(); }, name("calibration-dialog"),
             [&](QDialog* dialog) { return dialog == &calibration; });
