@@ -13,7 +13,7 @@
 #include "model/channel_edit.h"
 #include "model/velmar_doc.h"
 #include "platform/archive.h"
-#include "shell/settings_file.h"
+#include "settings/settings_file.h"
 
 #include <algorithm>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include "model/velmar_doc.h"
 #include "platform/atomic_file.h"
 #include "platform/profile.h"
-#include "shell/settings_file.h"
+#include "settings/settings_file.h"
 
 #include <algorithm>
 #include <string>

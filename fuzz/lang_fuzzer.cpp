@@ -4,8 +4,8 @@
 
 #include "fuzz_input.h"
 #include "fuzz_scratch.h"
-#include "shell/lang_string.h"
-#include "shell/settings_file.h"
+#include "settings/lang_string.h"
+#include "settings/settings_file.h"
 
 #include <string>
 

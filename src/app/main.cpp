@@ -3,8 +3,8 @@
 #include "app/print_pdf_command.h"
 #include "app/velmar_main.h"
 #include "platform/paths.h"
-#include "shell/lang_string.h"
-#include "shell/settings_file.h"
+#include "settings/lang_string.h"
+#include "settings/settings_file.h"
 
 #include <QApplication>
 #include <QStringList>

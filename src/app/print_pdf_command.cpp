@@ -1,12 +1,12 @@
 #include "app/print_pdf_command.h"
 
 #include "editor/velmar_view.h"
+#include "framework/print_driver.h"
 #include "model/velmar_doc.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
-#include "platform/ui/print_driver.h"
-#include "shell/file_error_text.h"
-#include "shell/settings_file.h"
+#include "settings/file_error_text.h"
+#include "settings/settings_file.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "app/ui_map.h"
 
-#include "shell/ui/velmar_app.h"
+#include "shell/velmar_app.h"
 
 #include <QApplication>
 #include <QStringList>

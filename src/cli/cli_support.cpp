@@ -4,9 +4,9 @@
 #include "cli/cli_text.h"
 #include "model/velmar_doc.h"
 #include "platform/paths.h"
-#include "shell/file_error_text.h"
-#include "shell/lang_string.h"
-#include "shell/settings_file.h"
+#include "settings/file_error_text.h"
+#include "settings/lang_string.h"
+#include "settings/settings_file.h"
 
 #include <initializer_list>
 #include <ostream>

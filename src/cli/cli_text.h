@@ -3,7 +3,7 @@
 // use, with the built-in English whenever the file or the key is missing, so a
 // command-line user is never shown a bare "Not Found" (shell/lang_text.h).
 
-#include "shell/lang_text.h"
+#include "settings/lang_text.h"
 
 using CliArg = TextArg;
 

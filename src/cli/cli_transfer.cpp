@@ -9,7 +9,7 @@
 #include "radio/serial_link.h"
 #include "radio/transfer_job.h"
 #include "radio/transfer_worker.h"
-#include "shell/settings_file.h"
+#include "settings/settings_file.h"
 
 #include <atomic>
 #include <chrono>

@@ -9,8 +9,8 @@
 #include "model/velmar_doc.h"
 #include "platform/atomic_file.h"
 #include "platform/profile.h"
-#include "shell/file_error_text.h"
-#include "shell/settings_file.h"
+#include "settings/file_error_text.h"
+#include "settings/settings_file.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -7,8 +7,8 @@
 #include "model/channel_edit.h"
 #include "model/velmar_doc.h"
 #include "platform/profile.h"
-#include "shell/lang_string.h"
-#include "shell/settings_file.h"
+#include "settings/lang_string.h"
+#include "settings/settings_file.h"
 
 #include <algorithm>
 #include <cstdlib>

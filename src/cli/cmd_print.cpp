@@ -7,8 +7,8 @@
 #include "cli/cli_text.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
-#include "shell/file_error_text.h"
-#include "shell/settings_file.h"
+#include "settings/file_error_text.h"
+#include "settings/settings_file.h"
 
 #include <cerrno>
 #include <cstring>

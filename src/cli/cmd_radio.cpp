@@ -15,8 +15,8 @@
 #include "radio/serial_devices.h"
 #include "radio/serial_link.h"
 #include "radio/transfer_job.h"
-#include "shell/file_error_text.h"
-#include "shell/settings_file.h"
+#include "settings/file_error_text.h"
+#include "settings/settings_file.h"
 
 #include <algorithm>
 #include <array>

@@ -1,14 +1,14 @@
 #include "editor/edit_commands.h"
 
+#include "framework/file_dialog.h"
+#include "framework/message_box.h"
 #include "model/channel_csv.h"
 #include "model/velmar_doc.h"
 #include "platform/atomic_file.h"
 #include "platform/profile.h"
-#include "platform/ui/file_dialog.h"
-#include "platform/ui/message_box.h"
-#include "shell/file_error_text.h"
-#include "shell/lang_string.h"
-#include "shell/settings_file.h"
+#include "settings/file_error_text.h"
+#include "settings/lang_string.h"
+#include "settings/settings_file.h"
 #include "templates/command_ids.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "editor/tone_cell_combo.h"
 
 #include "editor/cell_editor_support.h"
-#include "shell/lang_string.h"
+#include "settings/lang_string.h"
 
 #include <QAbstractItemView>
 #include <QFile>

@@ -6,7 +6,7 @@
 // and cell commit writes the image at once and shows the stored value again.
 // UI thread only.
 
-#include "platform/ui/view.h"
+#include "framework/view.h"
 
 #include <QFont>
 

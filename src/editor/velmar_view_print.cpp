@@ -4,13 +4,13 @@
 
 #include "editor/velmar_view.h"
 
+#include "framework/file_dialog.h"
+#include "framework/message_box.h"
+#include "framework/print_driver.h"
+#include "framework/print_info.h"
 #include "grid/grid_ctrl.h"
-#include "platform/ui/file_dialog.h"
-#include "platform/ui/message_box.h"
-#include "platform/ui/print_driver.h"
-#include "platform/ui/print_info.h"
-#include "shell/file_error_text.h"
-#include "shell/lang_string.h"
+#include "settings/file_error_text.h"
+#include "settings/lang_string.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>

@@ -2,7 +2,7 @@
 
 #include "grid/grid_cell_accessible.h"
 #include "grid/grid_ctrl.h"
-#include "shell/lang_string.h"
+#include "settings/lang_string.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "model/channel_edit.h"
 #include "model/velmar_doc.h"
-#include "shell/lang_string.h"
+#include "settings/lang_string.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "model/image_diff.h"
 
 #include "model/velmar_doc.h"
-#include "shell/lang_string.h"
+#include "settings/lang_string.h"
 
 #include <algorithm>
 #include <array>

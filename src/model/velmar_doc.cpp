@@ -5,8 +5,8 @@
 #include "model/tone_code.h"
 #include "platform/archive.h"
 #include "platform/profile.h"
-#include "shell/lang_string.h"
-#include "shell/settings_file.h"
+#include "settings/lang_string.h"
+#include "settings/settings_file.h"
 
 #include <algorithm>
 #include <array>

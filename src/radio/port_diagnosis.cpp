@@ -3,7 +3,7 @@
 #include "platform/com_ports.h"
 #include "platform/profile.h"
 #include "platform/serial_port.h"
-#include "shell/lang_string.h"
+#include "settings/lang_string.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -2,7 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/com_ports.h"
-#include "shell/settings_file.h"
+#include "settings/settings_file.h"
 
 #include <chrono>
 

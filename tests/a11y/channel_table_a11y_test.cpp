@@ -6,8 +6,8 @@
 #include "editor/editor_fixture.h"
 #include "grid/grid_accessible.h"
 #include "grid/grid_ctrl.h"
-#include "shell/lang_string.h"
-#include "shell/settings_file.h"
+#include "settings/lang_string.h"
+#include "settings/settings_file.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -3,11 +3,11 @@
 
 #include "app/shell_fixture.h"
 #include "editor/velmar_view.h"
+#include "framework/dialog_builder.h"
+#include "framework/message_box.h"
+#include "framework/translate_window.h"
 #include "grid/grid_ctrl.h"
-#include "platform/ui/dialog_builder.h"
-#include "platform/ui/message_box.h"
-#include "platform/ui/translate_window.h"
-#include "shell/settings_file.h"
+#include "settings/settings_file.h"
 #include "templates/command_ids.h"
 #include "templates/dialog_template.h"
 

@@ -4,12 +4,12 @@
 
 #include "app/gui_helpers.h"
 #include "app/shell_fixture.h"
+#include "framework/command_actions.h"
+#include "framework/recent_file_list.h"
+#include "framework/user_settings.h"
 #include "model/velmar_doc.h"
-#include "platform/ui/command_actions.h"
-#include "platform/ui/recent_file_list.h"
-#include "platform/ui/user_settings.h"
-#include "shell/ui/main_frame.h"
-#include "shell/ui/velmar_app.h"
+#include "shell/main_frame.h"
+#include "shell/velmar_app.h"
 #include "templates/command_ids.h"
 
 #include <QAction>

@@ -3,12 +3,12 @@
 
 #include "app/gui_helpers.h"
 #include "app/shell_fixture.h"
-#include "platform/ui/command_actions.h"
-#include "platform/ui/message_box.h"
-#include "platform/ui/view.h"
-#include "shell/settings_file.h"
-#include "shell/ui/main_frame.h"
-#include "shell/ui/velmar_app.h"
+#include "framework/command_actions.h"
+#include "framework/message_box.h"
+#include "framework/view.h"
+#include "settings/settings_file.h"
+#include "shell/main_frame.h"
+#include "shell/velmar_app.h"
 #include "templates/accel_template.h"
 #include "templates/command_ids.h"
 

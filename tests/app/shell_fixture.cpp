@@ -1,8 +1,8 @@
 #include "app/shell_fixture.h"
 
 #include "model/velmar_doc.h"
-#include "shell/ui/main_frame.h"
-#include "shell/ui/velmar_app.h"
+#include "shell/main_frame.h"
+#include "shell/velmar_app.h"
 #include "templates/command_ids.h"
 
 #include <QApplication>

@@ -4,11 +4,11 @@
 #include "app/gui_helpers.h"
 #include "app/shell_fixture.h"
 #include "app/velmar_main.h"
+#include "framework/view.h"
 #include "model/velmar_doc.h"
-#include "platform/ui/view.h"
-#include "shell/settings_file.h"
-#include "shell/ui/main_frame.h"
-#include "shell/ui/velmar_app.h"
+#include "settings/settings_file.h"
+#include "shell/main_frame.h"
+#include "shell/velmar_app.h"
 
 #include <QApplication>
 #include <QMenuBar>

@@ -2,7 +2,7 @@
 
 #include "model/channel_edit.h"
 #include "model/velmar_doc.h"
-#include "shell/settings_file.h"
+#include "settings/settings_file.h"
 
 #include <string>
 

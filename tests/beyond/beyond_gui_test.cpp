@@ -4,14 +4,14 @@
 
 #include "app/gui_helpers.h"
 #include "app/shell_fixture.h"
+#include "framework/command_actions.h"
 #include "model/channel_csv.h"
 #include "model/channel_edit.h"
 #include "model/velmar_doc.h"
 #include "platform/profile.h"
-#include "platform/ui/command_actions.h"
-#include "shell/settings_file.h"
-#include "shell/ui/main_frame.h"
-#include "shell/ui/velmar_app.h"
+#include "settings/settings_file.h"
+#include "shell/main_frame.h"
+#include "shell/velmar_app.h"
 #include "support/radio_sim_process.h"
 #include "templates/command_ids.h"
 

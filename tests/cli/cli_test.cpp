@@ -2,7 +2,7 @@
 // setting.ini and language file.
 
 #include "model/velmar_doc.h"
-#include "shell/settings_file.h"
+#include "settings/settings_file.h"
 #include "support/cli_runner.h"
 #include "support/temp_dir.h"
 

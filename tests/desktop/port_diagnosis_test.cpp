@@ -4,8 +4,8 @@
 
 #include "platform/profile.h"
 #include "radio/port_diagnosis.h"
-#include "shell/lang_string.h"
-#include "shell/settings_file.h"
+#include "settings/lang_string.h"
+#include "settings/settings_file.h"
 #include "support/fake_devices.h"
 #include "support/temp_dir.h"
 

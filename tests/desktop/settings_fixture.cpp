@@ -1,7 +1,7 @@
 #include "settings_fixture.h"
 
 #include "platform/profile.h"
-#include "shell/settings_file.h"
+#include "settings/settings_file.h"
 
 #include <cstdlib>
 #include <filesystem>

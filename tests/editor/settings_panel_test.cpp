@@ -9,7 +9,7 @@
 #include "grid/grid_ctrl.h"
 #include "model/radio_image.h"
 #include "model/velmar_doc.h"
-#include "shell/lang_string.h"
+#include "settings/lang_string.h"
 #include "support/temp_dir.h"
 #include "templates/command_ids.h"
 

@@ -1,6 +1,6 @@
 #include "model/model_env.h"
 
-#include "shell/settings_file.h"
+#include "settings/settings_file.h"
 
 ModelEnv::ModelEnv(const std::string& catalogue)
 {

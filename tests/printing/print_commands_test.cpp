@@ -4,10 +4,10 @@
 
 #include "printing/print_fixture.h"
 
-#include "platform/ui/command_actions.h"
-#include "shell/settings_file.h"
-#include "shell/ui/main_frame.h"
-#include "shell/ui/velmar_app.h"
+#include "framework/command_actions.h"
+#include "settings/settings_file.h"
+#include "shell/main_frame.h"
+#include "shell/velmar_app.h"
 #include "templates/command_ids.h"
 
 #include <QAction>

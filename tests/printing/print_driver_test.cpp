@@ -4,10 +4,10 @@
 
 #include "printing/print_fixture.h"
 
+#include "framework/print_driver.h"
+#include "framework/print_info.h"
+#include "framework/view.h"
 #include "grid/grid_ctrl.h"
-#include "platform/ui/print_driver.h"
-#include "platform/ui/print_info.h"
-#include "platform/ui/view.h"
 
 #include <QApplication>
 #include <QPainter>

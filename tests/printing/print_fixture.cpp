@@ -1,7 +1,7 @@
 #include "printing/print_fixture.h"
 
+#include "framework/print_driver.h"
 #include "grid/grid_ctrl.h"
-#include "platform/ui/print_driver.h"
 #include "templates/command_ids.h"
 
 #include <QApplication>

@@ -4,8 +4,8 @@
 
 #include "printing/print_fixture.h"
 
+#include "framework/print_driver.h"
 #include "grid/grid_ctrl.h"
-#include "platform/ui/print_driver.h"
 
 #include <QColor>
 #include <QFontInfo>

@@ -7,8 +7,8 @@
 #include "platform/profile.h"
 #include "radio/serial_link.h"
 #include "radio/ui/port_dlg.h"
-#include "shell/ui/main_frame.h"
-#include "shell/ui/velmar_app.h"
+#include "shell/main_frame.h"
+#include "shell/velmar_app.h"
 #include "support/fake_devices.h"
 #include "templates/command_ids.h"
 

@@ -1,12 +1,12 @@
 #include "radio_ui/radio_ui_fixture.h"
 
+#include "framework/command_actions.h"
 #include "model/radio_image.h"
 #include "model/velmar_doc.h"
 #include "platform/profile.h"
-#include "platform/ui/command_actions.h"
-#include "shell/lang_string.h"
-#include "shell/ui/main_frame.h"
-#include "shell/ui/velmar_app.h"
+#include "settings/lang_string.h"
+#include "shell/main_frame.h"
+#include "shell/velmar_app.h"
 #include "support/radio_settings.h"
 #include "templates/command_ids.h"
 

@@ -7,8 +7,8 @@
 #include "radio/serial_link.h"
 #include "radio/ui/test_mode_dlg.h"
 #include "radio/ui/test_password_dlg.h"
-#include "shell/ui/main_frame.h"
-#include "shell/ui/velmar_app.h"
+#include "shell/main_frame.h"
+#include "shell/velmar_app.h"
 #include "templates/command_ids.h"
 
 #include <QApplication>

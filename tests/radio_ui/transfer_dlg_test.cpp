@@ -6,9 +6,9 @@
 #include "model/velmar_doc.h"
 #include "radio/serial_link.h"
 #include "radio/ui/transfer_dlg.h"
-#include "shell/lang_string.h"
-#include "shell/ui/main_frame.h"
-#include "shell/ui/velmar_app.h"
+#include "settings/lang_string.h"
+#include "shell/main_frame.h"
+#include "shell/velmar_app.h"
 #include "templates/command_ids.h"
 
 #include <QComboBox>

@@ -4,7 +4,7 @@
 // empty path, that is Cancel, once it is empty); the handler before it comes
 // back afterwards. Header-only, as it needs the GUI library.
 
-#include "platform/ui/file_dialog.h"
+#include "framework/file_dialog.h"
 
 #include <deque>
 #include <string>

@@ -4,7 +4,7 @@
 // once it is empty); the handler before it comes back afterwards. Header-only
 // so the Qt-free test support library does not need the GUI library.
 
-#include "platform/ui/message_box.h"
+#include "framework/message_box.h"
 #include "templates/command_ids.h"
 
 #include <deque>

@@ -1,6 +1,6 @@
 #include "support/velmar_home.h"
 
-#include "shell/settings_file.h"
+#include "settings/settings_file.h"
 
 #include <cstdlib>
 

@@ -9,15 +9,15 @@
 // port-dialog,calibration-dialog}.png; exits non-zero when one is missing.
 
 #include "editor/velmar_view.h"
+#include "framework/command_actions.h"
+#include "framework/dialog_builder.h"
 #include "grid/grid_ctrl.h"
 #include "platform/profile.h"
-#include "platform/ui/command_actions.h"
-#include "platform/ui/dialog_builder.h"
 #include "radio/ui/port_dlg.h"
 #include "radio/ui/test_mode_dlg.h"
 #include "radio/ui/transfer_dlg.h"
-#include "shell/ui/main_frame.h"
-#include "shell/ui/velmar_app.h"
+#include "shell/main_frame.h"
+#include "shell/velmar_app.h"
 #include "templates/command_ids.h"
 
 #include <QAbstractButton>

@@ -7,7 +7,7 @@
 // that the configured port. The application's link is left closed. UI thread
 // only (the probing blocks it briefly).
 
-#include "platform/ui/dialog.h"
+#include "framework/dialog.h"
 #include "radio/serial_devices.h"
 
 #include <vector>

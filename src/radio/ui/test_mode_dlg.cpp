@@ -1,14 +1,14 @@
 #include "radio/ui/test_mode_dlg.h"
 
+#include "framework/message_box.h"
+#include "framework/translate_window.h"
 #include "model/velmar_doc.h"
-#include "platform/ui/message_box.h"
-#include "platform/ui/translate_window.h"
 #include "radio/serial_link.h"
 #include "radio/ui/test_mode_messages.h"
 #include "radio/ui/wait_cursor.h"
-#include "shell/lang_string.h"
-#include "shell/settings_file.h"
-#include "shell/ui/velmar_app.h"
+#include "settings/lang_string.h"
+#include "settings/settings_file.h"
+#include "shell/velmar_app.h"
 #include "templates/command_ids.h"
 
 #include <QAbstractButton>

@@ -5,7 +5,7 @@
 // the row the Left/Right keys move, wrapping at both ends. Radio procedures
 // run on the UI thread and block it, with the busy cursor. UI thread only.
 
-#include "platform/ui/dialog.h"
+#include "framework/dialog.h"
 #include "radio/test_mode_radio.h"
 
 class CVelmarDoc;

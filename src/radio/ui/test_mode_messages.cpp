@@ -1,9 +1,9 @@
 #include "radio/ui/test_mode_messages.h"
 
-#include "platform/ui/message_box.h"
+#include "framework/message_box.h"
 #include "radio/port_diagnosis.h"
-#include "shell/lang_string.h"
-#include "shell/settings_file.h"
+#include "settings/lang_string.h"
+#include "settings/settings_file.h"
 
 void ShowTestModeOutcome(QWidget* owner, TestModeOutcome outcome)
 {

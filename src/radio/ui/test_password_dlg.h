@@ -4,7 +4,7 @@
 // and opens the calibration dialog; wrong passwords and radio failures keep
 // this dialog open. UI thread only; the read blocks it (busy cursor shown).
 
-#include "platform/ui/dialog.h"
+#include "framework/dialog.h"
 
 class QLineEdit;
 

@@ -5,8 +5,8 @@
 // m_job (and through it m_image and the application's link), and every way
 // out of the dialog cancels and joins the worker before the port is closed.
 
+#include "framework/dialog.h"
 #include "model/radio_image.h"
-#include "platform/ui/dialog.h"
 #include "radio/transfer_job.h"
 
 #include <QString>

@@ -1,17 +1,17 @@
 #include "radio/ui/verify_dlg.h"
 
+#include "framework/message_box.h"
+#include "framework/translate_window.h"
 #include "model/image_diff.h"
 #include "model/velmar_doc.h"
-#include "platform/ui/message_box.h"
-#include "platform/ui/translate_window.h"
 #include "radio/clone_protocol.h"
 #include "radio/port_diagnosis.h"
 #include "radio/serial_link.h"
 #include "radio/transfer_worker.h"
-#include "shell/lang_string.h"
-#include "shell/settings_file.h"
-#include "shell/ui/main_frame.h"
-#include "shell/ui/velmar_app.h"
+#include "settings/lang_string.h"
+#include "settings/settings_file.h"
+#include "shell/main_frame.h"
+#include "shell/velmar_app.h"
 #include "templates/command_ids.h"
 
 #include <QLabel>

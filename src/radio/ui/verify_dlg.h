@@ -7,8 +7,8 @@
 // m_job and, through it, m_image and the application's link, and is joined on
 // every way out.
 
+#include "framework/dialog.h"
 #include "model/radio_image.h"
-#include "platform/ui/dialog.h"
 #include "radio/transfer_job.h"
 
 #include <QTimer>
