@@ -8,6 +8,7 @@
 #include "framework/dialog_builder.h"
 #include "framework/message_box.h"
 #include "framework/translate_window.h"
+#include "framework/win_app.h"
 #include "grid/grid_ctrl.h"
 #include "grid/grid_ctrl.h"
 #include "model/channel_edit.h"
@@ -15,7 +16,6 @@
 #include "platform/profile.h"
 #include "settings/lang_string.h"
 #include "settings/settings_file.h"
-#include "shell/velmar_app.h"
 #include "templates/command_ids.h"
 
 #include <QCheckBox>
@@ -268,7 +268,7 @@ void CVelmarView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
     ResizeParentToFit(true);
-    if (CVelmarApp* app = CVelmarApp::Instance())
+    if (CWinApp* app = CWinApp::AfxGetApp())
         app->TranslateMenu();
     ApplyPasswordVisibility();
     // Enter and Escape in an in-place editor give the focus back to the grid.
@@ -286,6 +286,9 @@ void CVelmarView::OnUpdate(CDocumentView*, long)
         frame->setWindowTitle(Lang("IDS_WINDOWNAME"));
     RefreshSettings();
     SetupChannelTable();
+    // What a screen reader calls an editor over a cell, in the current language.
+    if (m_grid)
+        m_grid->SetCellNamePattern(Lang("IDS_ACC_CELL"));
     if (m_toneList)
         m_toneList->FillToneList();
 }

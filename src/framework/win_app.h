@@ -28,6 +28,10 @@ public:
 
     virtual bool InitInstance() = 0;
 
+    // Puts the menu's texts into the current language; a view calls it after
+    // its first update. The framework's menu has no other texts.
+    virtual void TranslateMenu() { }
+
     // Loads a file into the document (making the frame first if needed):
     // the save-changes question when the document is modified, then the
     // document's OnOpenDocument, then the views' initial update. nullptr when

@@ -2,7 +2,6 @@
 
 #include "grid/grid_cell_accessible.h"
 #include "grid/grid_ctrl.h"
-#include "settings/lang_string.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -126,7 +125,7 @@ QString CGridAccessible::CellEditorName(const CGridCtrl* grid, int row, int col)
         return {};
     const QString column = grid->FixedRows() > 0 ? grid->CellText(0, col) : QString();
     const QString line = grid->FixedColumns() > 0 ? grid->CellText(row, 0) : QString::number(row);
-    const QString pattern = QString::fromStdString(LoadLangString("IDS_ACC_CELL"));
+    const QString pattern = grid->CellNamePattern();
     if (pattern.contains(QLatin1String("%1")) && pattern.contains(QLatin1String("%2")))
         return pattern.arg(column, line);
     return column + QLatin1String(", ") + line;

@@ -33,8 +33,8 @@ public:
     static void BeginEditNotice(CGridCtrl* grid, int row, int col);
     static void EndEditNotice();
 
-    // "<column title>, <row title>" in the language file's wording: the name of
-    // an editor laid over the cell.
+    // The name of an editor laid over the cell: the grid's cell name pattern
+    // with %1 the column title and %2 the row title, or "<column>, <row>".
     static QString CellEditorName(const CGridCtrl* grid, int row, int col);
 
     CGridCtrl* Grid() const;

@@ -98,6 +98,12 @@ public:
     COLORREF CellBackColor(int row, int col) const;
     bool SetCellFont(int row, int col, const QFont& font);
     const QFont* CellFont(int row, int col) const;
+
+    // How a screen reader names an editor laid over a cell, given by the
+    // owner in its language: %1 is the column title, %2 the row title. Empty
+    // (or without both) means "<column>, <row>".
+    void SetCellNamePattern(const QString& pattern) { m_cellNamePattern = pattern; }
+    const QString& CellNamePattern() const { return m_cellNamePattern; }
     bool SetCellParam(int row, int col, std::intptr_t param);
     std::intptr_t CellParam(int row, int col) const;
     bool SetCellImage(int row, int col, int image);
@@ -197,6 +203,7 @@ protected:
     bool m_tabHandled = true;
     bool m_rowResizeAllowed = true;
     bool m_columnResizeAllowed = true;
+    QString m_cellNamePattern;
     QRect m_lastNotifyRect;
     int m_rows = 0;
     int m_columns = 0;

@@ -33,7 +33,7 @@ public:
     CDocument* OpenDocumentFile(const std::string& path) override;
 
     // The menu texts from the language file.
-    void TranslateMenu();
+    void TranslateMenu() override;
     // TranslateMenu, then the document's RefreshAll.
     void RefreshUi();
 

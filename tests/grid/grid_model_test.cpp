@@ -3,6 +3,8 @@
 
 #include "grid_fixture.h"
 
+#include "grid/grid_accessible.h"
+
 namespace {
 
 // A grid that is not shown: the model alone.
@@ -288,6 +290,27 @@ TEST(GridShown, InvalidateRowOffScreenFails)
     EXPECT_FALSE(grid.InvalidateRow(39));
     grid.SetRedrawing(false, false);
     EXPECT_FALSE(grid.InvalidateRow(1));
+}
+
+TEST_F(GridModel, EditorNamesUseThePatternTheOwnerGives)
+{
+    // The grid knows no language: the owner's pattern, or plain "column, row".
+    grid.SetCellText(0, 2, QStringLiteral("Tone"));
+    grid.SetCellText(3, 0, QStringLiteral("3"));
+    const struct
+    {
+        QString pattern;
+        QString name;
+    } cases[] = {
+        { QString(), QStringLiteral("Tone, 3") },
+        { QStringLiteral("%1, channel %2"), QStringLiteral("Tone, channel 3") },
+        { QStringLiteral("channel %2: %1"), QStringLiteral("channel 3: Tone") },
+        { QStringLiteral("%1 only"), QStringLiteral("Tone, 3") },
+    };
+    for (const auto& c : cases) {
+        grid.SetCellNamePattern(c.pattern);
+        EXPECT_EQ(CGridAccessible::CellEditorName(&grid, 3, 2), c.name) << c.pattern.toStdString();
+    }
 }
 
 }
