@@ -213,6 +213,27 @@ void CMainFrame::ShowPort(int port)
     m_portPane->setText(QStringLiteral("COM%1").arg(port));
 }
 
+CVelmarDoc* CMainFrame::RadioDocument()
+{
+    CVelmarApp* app = CVelmarApp::Instance();
+    return app ? app->GetVelmarDoc() : nullptr;
+}
+
+SerialLink& CMainFrame::RadioLink()
+{
+    // Without an application object there is no radio; a link that is never
+    // opened keeps the dialogs harmless.
+    static SerialLink unused;
+    CVelmarApp* app = CVelmarApp::Instance();
+    return app ? app->GetSerialLink() : unused;
+}
+
+void CMainFrame::RadioImageReplaced()
+{
+    if (CVelmarApp* app = CVelmarApp::Instance())
+        app->RefreshUi();
+}
+
 QString CMainFrame::PortText() const
 {
     return m_portPane->text();

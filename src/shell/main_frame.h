@@ -4,6 +4,8 @@
 // that is always the translated window name. Closing it asks the
 // save-changes question and closes the serial port. UI thread only.
 
+#include "radio/ui/radio_host.h"
+
 #include <QMainWindow>
 
 #include <string>
@@ -14,7 +16,7 @@ class QLabel;
 class QScrollArea;
 class QToolBar;
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public RadioHost {
     Q_OBJECT
 public:
     CMainFrame();
@@ -47,7 +49,11 @@ public:
         const QSize& wanted, const QMargins& margins, const QRect& available, int scrollBarExtent);
 
     // Status-bar pane 0: "COM%d" of port.
-    void ShowPort(int port);
+    void ShowPort(int port) override;
+    // The radio dialogs' document and link: the application's.
+    CVelmarDoc* RadioDocument() override;
+    SerialLink& RadioLink() override;
+    void RadioImageReplaced() override;
     QString PortText() const;
 
     // Window text = the translated window name; the document's title is never shown.
@@ -64,7 +70,7 @@ public:
     static std::string HelpFilePath();
     void OnHelp();
 
-    // Radio commands; their dialogs live in src/radio/ui (radio_commands.cpp).
+    // Radio commands (radio_commands.cpp); their dialogs live in src/radio/ui.
     void OnReadRadio();
     void OnWriteRadio();
     void OnTestMode();

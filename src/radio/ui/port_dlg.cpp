@@ -8,11 +8,10 @@
 #include "radio/port_diagnosis.h"
 #include "radio/serial_devices.h"
 #include "radio/serial_link.h"
+#include "radio/ui/radio_host.h"
 #include "settings/file_error_text.h"
 #include "settings/lang_string.h"
 #include "settings/settings_file.h"
-#include "shell/main_frame.h"
-#include "shell/velmar_app.h"
 #include "templates/command_ids.h"
 
 #include <QAbstractButton>
@@ -102,10 +101,10 @@ bool CPortDlg::OnInitDialog()
     CDialog::OnInitDialog();
     TranslateWindow(this, IDD_PORT);
     const int com = ConfiguredPort();
-    CVelmarApp* app = CVelmarApp::Instance();
-    if (!app)
+    RadioHost* host = FindRadioHost(this);
+    if (!host)
         return true;
-    SerialLink& link = app->GetSerialLink();
+    SerialLink& link = host->RadioLink();
     // The configured port must be free, or probing would find it busy.
     link.Close();
     for (int n = 1; n <= kPortCount; ++n) {
@@ -168,8 +167,8 @@ void CPortDlg::OnAssign()
     const std::string port = std::to_string(m_freePort);
     if (!WriteKey(this, "ports", "COM" + port, m_devices[static_cast<std::size_t>(row)].path))
         return;
-    if (CVelmarApp* app = CVelmarApp::Instance())
-        app->GetSerialLink().Close();
+    if (RadioHost* host = FindRadioHost(this))
+        host->RadioLink().Close();
     if (!WriteKey(this, "setup", "com", port))
         return;
     EndWithPort();
@@ -177,14 +176,14 @@ void CPortDlg::OnAssign()
 
 void CPortDlg::OnOK()
 {
-    CVelmarApp* app = CVelmarApp::Instance();
+    RadioHost* host = FindRadioHost(this);
     for (int n = 1; n <= kPortCount; ++n) {
         const QAbstractButton* button = PortButton(n);
         if (!button || !button->isChecked())
             continue;
         if (n != ConfiguredPort()) {
-            if (app)
-                app->GetSerialLink().Close();
+            if (host)
+                host->RadioLink().Close();
             WriteSetupKey(this, "com", std::to_string(n));
         }
         break;
@@ -194,9 +193,8 @@ void CPortDlg::OnOK()
 
 void CPortDlg::EndWithPort()
 {
-    CVelmarApp* app = CVelmarApp::Instance();
-    if (CMainFrame* frame = app ? app->GetMainFrame() : nullptr)
-        frame->ShowPort(ConfiguredPort());
+    if (RadioHost* host = FindRadioHost(this))
+        host->ShowPort(ConfiguredPort());
     CDialog::OnOK();
 }
 

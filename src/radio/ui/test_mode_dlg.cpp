@@ -4,11 +4,11 @@
 #include "framework/translate_window.h"
 #include "model/velmar_doc.h"
 #include "radio/serial_link.h"
+#include "radio/ui/radio_host.h"
 #include "radio/ui/test_mode_messages.h"
 #include "radio/ui/wait_cursor.h"
 #include "settings/lang_string.h"
 #include "settings/settings_file.h"
-#include "shell/velmar_app.h"
 #include "templates/command_ids.h"
 
 #include <QAbstractButton>
@@ -40,19 +40,19 @@ constexpr int kStartDebugId = 1169;
 constexpr int kWriteAllId = 1170;
 constexpr int kMaxValue = 255;
 
-CVelmarDoc* AppDocument()
+CVelmarDoc* HostDocument(QWidget* parent)
 {
-    CVelmarApp* app = CVelmarApp::Instance();
-    return app ? app->GetVelmarDoc() : nullptr;
+    RadioHost* host = FindRadioHost(parent);
+    return host ? host->RadioDocument() : nullptr;
 }
 
-SerialLink& AppLink()
+SerialLink& HostLink(QWidget* parent)
 {
-    // Without an application object there is no radio; a link that is never
-    // opened keeps the procedures harmless.
+    // Without a host there is no radio; a link that is never opened keeps
+    // the procedures harmless.
     static SerialLink unused;
-    CVelmarApp* app = CVelmarApp::Instance();
-    return app ? app->GetSerialLink() : unused;
+    RadioHost* host = FindRadioHost(parent);
+    return host ? host->RadioLink() : unused;
 }
 
 unsigned char* ImageOf(CVelmarDoc* document)
@@ -64,8 +64,8 @@ unsigned char* ImageOf(CVelmarDoc* document)
 
 CTestModeDlg::CTestModeDlg(QWidget* parent)
     : CDialog(IDD_TEST_MODE, parent)
-    , m_document(AppDocument())
-    , m_radio(AppLink(), SettingsFile(), ImageOf(m_document))
+    , m_document(HostDocument(parent))
+    , m_radio(HostLink(parent), SettingsFile(), ImageOf(m_document))
 {
     for (int row = 0; row < kRows; ++row) {
         QScrollBar* bar = ScrollBar(row);

@@ -3,13 +3,14 @@
 #include "framework/message_box.h"
 #include "framework/translate_window.h"
 #include "model/velmar_doc.h"
+#include "radio/serial_link.h"
 #include "radio/test_mode_radio.h"
+#include "radio/ui/radio_host.h"
 #include "radio/ui/test_mode_dlg.h"
 #include "radio/ui/test_mode_messages.h"
 #include "radio/ui/wait_cursor.h"
 #include "settings/lang_string.h"
 #include "settings/settings_file.h"
-#include "shell/velmar_app.h"
 #include "templates/command_ids.h"
 
 #include <QLineEdit>
@@ -44,8 +45,8 @@ void CTestPasswordDlg::OnOK()
             MB_OK | MB_ICONERROR);
         return;
     }
-    CVelmarApp* app = CVelmarApp::Instance();
-    CVelmarDoc* document = app ? app->GetVelmarDoc() : nullptr;
+    RadioHost* host = FindRadioHost(this);
+    CVelmarDoc* document = host ? host->RadioDocument() : nullptr;
     if (!document)
         return;
     // The read goes into a copy first: a radio that stops answering half way
@@ -54,7 +55,7 @@ void CTestPasswordDlg::OnOK()
     TestModeOutcome outcome;
     {
         CWaitCursor wait;
-        TestModeRadio radio(app->GetSerialLink(), SettingsFile(), image.bytes.data());
+        TestModeRadio radio(host->RadioLink(), SettingsFile(), image.bytes.data());
         outcome = radio.FullRead();
     }
     if (outcome != TestModeOutcome::Ok) {

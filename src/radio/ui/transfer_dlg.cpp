@@ -8,10 +8,9 @@
 #include "radio/port_diagnosis.h"
 #include "radio/serial_link.h"
 #include "radio/transfer_worker.h"
+#include "radio/ui/radio_host.h"
 #include "settings/lang_string.h"
 #include "settings/settings_file.h"
-#include "shell/main_frame.h"
-#include "shell/velmar_app.h"
 #include "templates/command_ids.h"
 
 #include "platform/profile.h"
@@ -32,10 +31,10 @@ constexpr int kProgressMax = 1024;
 constexpr int kEndDialogResult = 5;
 constexpr unsigned char kEndCommand = 0x62;
 
-SerialLink* AppLink()
+SerialLink* HostLink(QWidget* dialog)
 {
-    CVelmarApp* app = CVelmarApp::Instance();
-    return app ? &app->GetSerialLink() : nullptr;
+    RadioHost* host = FindRadioHost(dialog);
+    return host ? &host->RadioLink() : nullptr;
 }
 }
 
@@ -89,12 +88,12 @@ void CTransferDlg::OnOK()
     // A retry comes only after a final outcome, so the previous worker has
     // returned or is about to; it must be gone before its buffer is reused.
     StopWorker();
-    CVelmarApp* app = CVelmarApp::Instance();
-    CVelmarDoc* document = app ? app->GetVelmarDoc() : nullptr;
+    RadioHost* host = FindRadioHost(this);
+    CVelmarDoc* document = host ? host->RadioDocument() : nullptr;
     if (!document)
         return;
     m_image = document->Image().bytes;
-    SerialLink& link = app->GetSerialLink();
+    SerialLink& link = host->RadioLink();
     link.SetBaudRate(9600);
 
     m_job.port = &link;
@@ -138,16 +137,16 @@ void CTransferDlg::StopWorker()
     // The timer may have missed the port the search settled on (it is shown
     // only while the search runs), or shown one it passed over.
     const int com = GetPrivateProfileInt("setup", "com", 1, SettingsFile());
-    CVelmarApp* app = CVelmarApp::Instance();
-    if ((m_searchShown || com != m_startCom) && app && app->GetMainFrame())
-        app->GetMainFrame()->ShowPort(com);
+    RadioHost* host = FindRadioHost(this);
+    if ((m_searchShown || com != m_startCom) && host)
+        host->ShowPort(com);
 }
 
 void CTransferDlg::Shutdown()
 {
     m_timer.stop();
     StopWorker();
-    if (SerialLink* link = AppLink())
+    if (SerialLink* link = HostLink(this))
         link->Close();
 }
 
@@ -175,10 +174,10 @@ void CTransferDlg::FailForRetry(const char* textKey)
 
 void CTransferDlg::OnTimer()
 {
-    CVelmarApp* app = CVelmarApp::Instance();
+    RadioHost* host = FindRadioHost(this);
     const int progress = m_job.progress;
-    if (m_job.foundPort > 0 && app && app->GetMainFrame()) {
-        app->GetMainFrame()->ShowPort(progress);
+    if (m_job.foundPort > 0 && host) {
+        host->ShowPort(progress);
         m_searchShown = true;
     }
 
@@ -219,9 +218,9 @@ void CTransferDlg::OnTimer()
         break;
     case ReadDone:
         Shutdown();
-        if (CVelmarDoc* document = app ? app->GetVelmarDoc() : nullptr) {
+        if (CVelmarDoc* document = host ? host->RadioDocument() : nullptr) {
             document->Image().bytes = m_image;
-            app->RefreshUi();
+            host->RadioImageReplaced();
         }
         // The read is complete all the same, but what did not come from the
         // radio must not pass for the radio's.
@@ -237,7 +236,7 @@ void CTransferDlg::OnTimer()
         // The worker has returned; the end command goes out before the port closes.
         m_timer.stop();
         StopWorker();
-        if (SerialLink* link = AppLink())
+        if (SerialLink* link = HostLink(this))
             link->Write(&kEndCommand, 1, 1);
         Shutdown();
         EndDialog(kEndDialogResult);

@@ -8,10 +8,9 @@
 #include "radio/port_diagnosis.h"
 #include "radio/serial_link.h"
 #include "radio/transfer_worker.h"
+#include "radio/ui/radio_host.h"
 #include "settings/lang_string.h"
 #include "settings/settings_file.h"
-#include "shell/main_frame.h"
-#include "shell/velmar_app.h"
 #include "templates/command_ids.h"
 
 #include <QLabel>
@@ -96,14 +95,14 @@ bool CVerifyDlg::OnInitDialog()
 void CVerifyDlg::OnOK()
 {
     StopWorker();
-    CVelmarApp* app = CVelmarApp::Instance();
-    CVelmarDoc* document = app ? app->GetVelmarDoc() : nullptr;
+    RadioHost* host = FindRadioHost(this);
+    CVelmarDoc* document = host ? host->RadioDocument() : nullptr;
     if (!document)
         return;
     // The scratch image starts as the document, so the read password check
     // compares the radio with the document as a read would.
     m_image = document->Image();
-    SerialLink& link = app->GetSerialLink();
+    SerialLink& link = host->RadioLink();
     link.SetBaudRate(9600);
     m_job.port = &link;
     m_job.settingsPath = SettingsFile();
@@ -145,8 +144,8 @@ void CVerifyDlg::Shutdown()
 {
     m_timer.stop();
     StopWorker();
-    if (CVelmarApp* app = CVelmarApp::Instance())
-        app->GetSerialLink().Close();
+    if (RadioHost* host = FindRadioHost(this))
+        host->RadioLink().Close();
 }
 
 void CVerifyDlg::ShowStatus(const std::string& text)
@@ -164,10 +163,10 @@ void CVerifyDlg::Finish(const std::string& text, const char* captionKey, unsigne
 
 void CVerifyDlg::OnTimer()
 {
-    CVelmarApp* app = CVelmarApp::Instance();
+    RadioHost* host = FindRadioHost(this);
     const int progress = m_job.progress;
-    if (m_job.foundPort > 0 && app && app->GetMainFrame())
-        app->GetMainFrame()->ShowPort(progress);
+    if (m_job.foundPort > 0 && host)
+        host->ShowPort(progress);
     switch (m_job.status) {
     case Idle:
         break;
@@ -201,7 +200,7 @@ void CVerifyDlg::OnTimer()
         break;
     case ReadDone: {
         Shutdown();
-        CVelmarDoc* document = app ? app->GetVelmarDoc() : nullptr;
+        CVelmarDoc* document = host ? host->RadioDocument() : nullptr;
         if (!document) {
             EndDialog(kEndDialogResult);
             break;
