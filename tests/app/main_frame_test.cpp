@@ -23,8 +23,8 @@
 
 #include <cstdlib>
 #include <fcntl.h>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 
 namespace {
 // 25 ASCII characters; "新建一个空白的数据文件" is 11 characters of 3 bytes each.
@@ -96,10 +96,11 @@ TEST_F(MainFrame, MenuIsTranslatedByPositionAndCommand)
 {
     Start();
     const QList<QAction*> top = f.Frame()->menuBar()->actions();
-    ASSERT_EQ(top.size(), 4);
+    ASSERT_EQ(top.size(), 5);
     EXPECT_EQ(top[0]->text().toStdString(), "EnglishFile");
     // Keys missing from the language file read "Not Found".
     EXPECT_EQ(top[1]->text().toStdString(), "Not Found");
+    EXPECT_EQ(top[2]->text().toStdString(), "Not Found");
     EXPECT_EQ(f.Frame()->Commands()->FindAction(ID_FILE_NEW)->text().toStdString(), "English New\tCtrl+N");
     EXPECT_EQ(f.Frame()->Commands()->FindAction(ID_APP_ABOUT)->text().toStdString(), "Not Found");
 }
@@ -131,6 +132,8 @@ TEST_F(MainFrame, EveryAcceleratorReachesItsCommand)
         {QKeySequence(QStringLiteral("Alt+Backspace")), ID_EDIT_UNDO},
         {QKeySequence(QStringLiteral("Ctrl+Y")), ID_EDIT_REDO},
         {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), ID_EDIT_REDO},
+        { QKeySequence(QStringLiteral("Ctrl+Up")), ID_CHANNEL_MOVE_UP },
+        { QKeySequence(QStringLiteral("Ctrl+Down")), ID_CHANNEL_MOVE_DOWN },
         {QKeySequence(QStringLiteral("F6")), ID_NEXT_PANE},
         {QKeySequence(QStringLiteral("Shift+F6")), ID_PREV_PANE},
     };
@@ -141,7 +144,8 @@ TEST_F(MainFrame, EveryAcceleratorReachesItsCommand)
         EXPECT_TRUE(action->shortcuts().contains(e.keys)) << e.keys.toString().toStdString();
     }
 
-    // Keys of commands nobody handles do nothing; the port key reaches its handler.
+    // The clipboard and undo keys with nothing to act on, and the pane keys
+    // nobody handles, do nothing; the port key reaches its handler.
     ASSERT_TRUE(ActivateWindow(f.Frame()));
     int ran = 0;
     f.Frame()->Commands()->SetHandler(ID_PORT, [&ran] { ++ran; });
