@@ -33,7 +33,8 @@ std::string WithValues(std::string text, std::initializer_list<std::string> valu
 {
     int n = 1;
     for (const std::string& value : values) {
-        const std::string mark = "%" + std::to_string(n++);
+        std::string mark(1, '%');
+        mark += std::to_string(n++);
         if (const auto at = text.find(mark); at != std::string::npos)
             text.replace(at, mark.size(), value);
     }
