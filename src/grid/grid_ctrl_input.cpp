@@ -5,6 +5,7 @@
 
 #include "grid/grid_accessible.h"
 
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -479,6 +480,17 @@ void CGridCtrl::mouseReleaseEvent(QMouseEvent* event)
         QMetaObject::invokeMethod(
             this, [this, id] { Q_EMIT GridCommand(id); }, Qt::QueuedConnection);
     }
+}
+
+void CGridCtrl::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The Menu key opens the pop-up at the focus cell, as a right click there
+    // would; the mouse's own menu comes with its release.
+    QRect rect;
+    if (event->reason() == QContextMenuEvent::Keyboard && m_contextMenu
+        && SelectionSpan().IsValidIn(m_rows, m_columns) && CellRect(m_focusCell.row, m_focusCell.col, rect))
+        m_contextMenu->popup(viewport()->mapToGlobal(rect.center()));
+    event->accept();
 }
 
 // ---- keys and wheel ----------------------------------------------------------

@@ -4,6 +4,8 @@
 
 #include "grid_fixture.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
 
 namespace {
@@ -248,6 +250,14 @@ TEST_F(GridTest, RightButtonShowsMenuOnlyOverSelection)
     grid->SelectRange(2, 2, 3, 3, false);
     QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, Center(2, 2));
     EXPECT_TRUE(menu.isVisible());
+    menu.hide();
+
+    // The Menu key opens it over the focus cell.
+    grid->SelectCells({ 4, 4 }, { 4, 4 });
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+    QApplication::sendEvent(grid.get(), &key);
+    ASSERT_TRUE(menu.isVisible());
+    EXPECT_TRUE(menu.geometry().contains(grid->viewport()->mapToGlobal(Center(4, 4)) + QPoint(1, 1)));
     menu.hide();
 }
 
