@@ -10,7 +10,7 @@
 namespace {
 using K = MenuEntryKind;
 
-const MenuEntry kMenu[] = {
+constexpr MenuEntry kMenu[] = {
     {K::Popup, 0, "文件(&F)"},
     {K::Command, ID_FILE_NEW, "新建(&N)\tCtrl+N"},
     {K::Command, ID_FILE_OPEN, "打开(&O)...\tCtrl+O"},
@@ -39,6 +39,7 @@ const MenuEntry kMenu[] = {
     {K::Separator, 0, ""},
     {K::Command, ID_CHANNEL_INSERT, "插入信道(&I)"},
     {K::Command, ID_CHANNEL_DELETE, "删除信道(&D)"},
+    {K::Separator, 0, ""},
     {K::Command, ID_CHANNEL_MOVE_UP, "上移(&M)\tCtrl+Up"},
     {K::Command, ID_CHANNEL_MOVE_DOWN, "下移(&W)\tCtrl+Down"},
     {K::Command, ID_CHANNEL_SORT, "按接收频率排序(&S)"},
@@ -93,23 +94,26 @@ const AccelEntry kAccel[] = {
     {VKEY_F6, ACCEL_SHIFT, ID_PREV_PANE},
 };
 
-// The table's pop-up: the same commands as the Edit menu's table part.
-const MenuEntry kChannelTableMenu[] = {
-    {K::Command, ID_EDIT_CUT, "剪切(&T)\tShift+Del"},
-    {K::Command, ID_EDIT_COPY, "复制(&C)\tCtrl+Ins"},
-    {K::Command, ID_EDIT_PASTE, "粘贴(&P)\tShift+Ins"},
-    {K::Separator, 0, ""},
-    {K::Command, ID_CHANNEL_INSERT, "插入信道(&I)"},
-    {K::Command, ID_CHANNEL_DELETE, "删除信道(&D)"},
-    {K::Separator, 0, ""},
-    {K::Command, ID_CHANNEL_MOVE_UP, "上移(&M)\tCtrl+Up"},
-    {K::Command, ID_CHANNEL_MOVE_DOWN, "下移(&W)\tCtrl+Down"},
-    {K::Command, ID_CHANNEL_SORT, "按接收频率排序(&S)"},
-};
+// The table's pop-up: the Edit menu's entries from Cut to the end of that menu.
+constexpr std::size_t PopupStart()
+{
+    std::size_t i = 0;
+    while (kMenu[i].commandId != ID_EDIT_CUT)
+        ++i;
+    return i;
+}
+
+constexpr std::size_t PopupEnd()
+{
+    std::size_t i = PopupStart();
+    while (kMenu[i].kind != K::EndPopup)
+        ++i;
+    return i;
+}
 
 const MenuTemplate kMenuTemplate = {IDR_MAINFRAME, kMenu, sizeof kMenu / sizeof kMenu[0]};
-const MenuTemplate kChannelTableMenuTemplate = {IDR_CHANNEL_TABLE_MENU, kChannelTableMenu,
-    sizeof kChannelTableMenu / sizeof kChannelTableMenu[0]};
+const MenuTemplate kChannelTableMenuTemplate = {IDR_CHANNEL_TABLE_MENU, kMenu + PopupStart(),
+    PopupEnd() - PopupStart()};
 const ToolbarTemplate kToolbarTemplate = {IDR_MAINFRAME, 16, 15, kToolbar,
     sizeof kToolbar / sizeof kToolbar[0]};
 const AccelTemplate kAccelTemplate = {IDR_MAINFRAME, kAccel, sizeof kAccel / sizeof kAccel[0]};

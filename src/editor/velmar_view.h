@@ -27,6 +27,7 @@ class QLineEdit;
 struct ChannelBlock;
 struct ChannelCsvAdjustment;
 struct ChannelEditResult;
+struct ChannelReorder;
 struct RadioImage;
 struct GridNotify;
 
@@ -119,6 +120,11 @@ private:
     // One undo step and a refresh; false when the image is unchanged.
     bool StoreTable(const RadioImage& image);
     void ShowNoCell();
+    // Ends an open edit and gives the cells a command works on; without any,
+    // says so when sayWhenNone.
+    std::optional<ChannelBlock> CommandBlock(bool sayWhenNone);
+    // Asks (when there is something to say) and stores the new order.
+    void StoreReorder(const std::string& notice, const ChannelReorder& order);
     void MoveSelectedChannels(int step);
 
     void BindControls();

@@ -137,15 +137,16 @@ void CVelmarView::OnEditCut()
     }
     if (!TableHasFocus())
         return;
-    const CVelmarDoc* doc = GetDocument();
-    const std::optional<ChannelBlock> block = SelectedBlock();
-    if (!doc || !block)
+    const std::optional<ChannelBlock> block = CommandBlock(false);
+    if (!block)
         return;
-    const ChannelCsvImport cleared = PrepareChannelsClear(*doc, *block);
-    if (!cleared.ok() || !AskToStore({}, cleared.adjustments))
-        return;
-    QGuiApplication::clipboard()->setText(QString::fromStdString(CopyChannelCells(*doc, *block)));
-    StoreTable(cleared.image);
+    const CVelmarDoc& doc = *GetDocument();
+    const ChannelCsvImport cleared = PrepareChannelsClear(doc, *block);
+    if (cleared.ok() && AskToStore({}, cleared.adjustments)) {
+        QGuiApplication::clipboard()->setText(QString::fromStdString(CopyChannelCells(doc, *block)));
+        StoreTable(cleared.image);
+    }
+    m_grid->setFocus(Qt::OtherFocusReason);
 }
 
 void CVelmarView::OnEditPaste()
@@ -194,39 +195,41 @@ void CVelmarView::OnEditPaste()
     m_grid->setFocus(Qt::OtherFocusReason);
 }
 
-void CVelmarView::OnChannelInsert()
+std::optional<ChannelBlock> CVelmarView::CommandBlock(bool sayWhenNone)
 {
     EndOpenEdit();
-    const CVelmarDoc* doc = GetDocument();
-    const std::optional<ChannelBlock> block = SelectedBlock();
-    if (!doc || !block) {
+    std::optional<ChannelBlock> block = GetDocument() ? SelectedBlock() : std::nullopt;
+    if (!block && sayWhenNone)
         ShowNoCell();
-        return;
-    }
-    const ChannelReorder order = InsertChannel(*doc, block->firstRow, ChannelCount());
-    std::string notice;
-    if (order.pushedOff > 0)
-        notice = WithValues(LoadLangString("IDS_INSERT_PUSHES_OFF"),
-            { std::to_string(block->firstRow), std::to_string(order.pushedOff),
-                doc->GetFreqText(order.pushedOff, true) });
+    return block;
+}
+
+void CVelmarView::StoreReorder(const std::string& notice, const ChannelReorder& order)
+{
     if (AskToStore(notice, order.adjustments))
         StoreTable(order.image);
     m_grid->setFocus(Qt::OtherFocusReason);
 }
 
+void CVelmarView::OnChannelInsert()
+{
+    const std::optional<ChannelBlock> block = CommandBlock(true);
+    if (!block)
+        return;
+    const CVelmarDoc& doc = *GetDocument();
+    const ChannelReorder order = InsertChannel(doc, block->firstRow, ChannelCount());
+    std::string notice;
+    if (order.pushedOff > 0)
+        notice = WithValues(LoadLangString("IDS_INSERT_PUSHES_OFF"),
+            { std::to_string(block->firstRow), std::to_string(order.pushedOff),
+                doc.GetFreqText(order.pushedOff, true) });
+    StoreReorder(notice, order);
+}
+
 void CVelmarView::OnChannelDelete()
 {
-    EndOpenEdit();
-    const CVelmarDoc* doc = GetDocument();
-    const std::optional<ChannelBlock> block = SelectedBlock();
-    if (!doc || !block) {
-        ShowNoCell();
-        return;
-    }
-    const ChannelReorder order = DeleteChannels(*doc, block->firstRow, block->lastRow, ChannelCount());
-    if (AskToStore({}, order.adjustments))
-        StoreTable(order.image);
-    m_grid->setFocus(Qt::OtherFocusReason);
+    if (const std::optional<ChannelBlock> block = CommandBlock(true))
+        StoreReorder({}, DeleteChannels(*GetDocument(), block->firstRow, block->lastRow, ChannelCount()));
 }
 
 void CVelmarView::MoveSelectedChannels(int step)
@@ -234,13 +237,11 @@ void CVelmarView::MoveSelectedChannels(int step)
     // Keys that reach the window from a settings field leave the table alone.
     if (!TableHasFocus())
         return;
-    EndOpenEdit();
-    const CVelmarDoc* doc = GetDocument();
-    const std::optional<ChannelBlock> block = SelectedBlock();
-    if (!doc || !block)
+    const std::optional<ChannelBlock> block = CommandBlock(false);
+    if (!block)
         return;
     const ChannelReorder order
-        = MoveChannels(*doc, block->firstRow, block->lastRow, block->firstRow + step, ChannelCount());
+        = MoveChannels(*GetDocument(), block->firstRow, block->lastRow, block->firstRow + step, ChannelCount());
     if (StoreTable(order.image)) {
         // The selection and the focus go with the channels.
         const CellPos focus = m_grid->FocusPos();

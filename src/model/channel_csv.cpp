@@ -157,12 +157,8 @@ public:
 private:
     bool Fail(ChannelCsvError error, const ChannelCellRow& row, std::string arg1 = {}, std::string arg2 = {})
     {
-        m_result.error = error;
-        m_result.errorLine = row.line;
         m_result.errorChannel = row.line == 0 ? row.channel : 0;
-        m_result.arg1 = std::move(arg1);
-        m_result.arg2 = std::move(arg2);
-        return false;
+        return m_result.Fail(error, row.line, std::move(arg1), std::move(arg2));
     }
 
     void Note(
@@ -251,16 +247,6 @@ private:
     std::map<int, int> m_seen; // channel -> the line it came from
 };
 
-bool Fail(
-    ChannelCsvImport& result, ChannelCsvError error, int line, std::string arg1 = {}, std::string arg2 = {})
-{
-    result.error = error;
-    result.errorLine = line;
-    result.arg1 = std::move(arg1);
-    result.arg2 = std::move(arg2);
-    return false;
-}
-
 // The table column a header name stands for: the field name, the English
 // title or the title in the interface language, in any letter case; -1 for
 // none.
@@ -290,18 +276,18 @@ void ImportTableLayout(
             continue; // a trailing separator or an unnamed spreadsheet column
         const int column = HeaderColumn(name);
         if (column < 0) {
-            Fail(result, ChannelCsvError::UnknownColumn, header.line, name);
+            result.Fail(ChannelCsvError::UnknownColumn, header.line, name);
             return;
         }
         if (std::find(columns.begin(), columns.end(), column) != columns.end()) {
-            Fail(result, ChannelCsvError::DuplicateColumn, header.line, name);
+            result.Fail(ChannelCsvError::DuplicateColumn, header.line, name);
             return;
         }
         columns[f] = column;
     }
     const auto channelField = std::find(columns.begin(), columns.end(), 0);
     if (channelField == columns.end()) {
-        Fail(result, ChannelCsvError::NoChannelColumn, header.line);
+        result.Fail(ChannelCsvError::NoChannelColumn, header.line);
         return;
     }
 
@@ -309,7 +295,7 @@ void ImportTableLayout(
     for (std::size_t r = 1; r < records.size(); ++r) {
         const CsvRecord& record = records[r];
         if (record.fields.size() != columns.size()) {
-            Fail(result, ChannelCsvError::FieldCount, record.line, std::to_string(record.fields.size()),
+            result.Fail(ChannelCsvError::FieldCount, record.line, std::to_string(record.fields.size()),
                 std::to_string(columns.size()));
             return;
         }
@@ -321,7 +307,7 @@ void ImportTableLayout(
         if (number && channelText.find_first_of(".,") == std::string::npos)
             row.channel = std::stoi(*number);
         if (row.channel < 1 || row.channel > rows) {
-            Fail(result, ChannelCsvError::BadChannel, record.line, channelText, std::to_string(rows));
+            result.Fail(ChannelCsvError::BadChannel, record.line, channelText, std::to_string(rows));
             return;
         }
         for (std::size_t f = 0; f < columns.size(); ++f)
@@ -353,6 +339,15 @@ std::string EnglishCellText(const CVelmarDoc& doc, int channel, int column)
 
 } // namespace
 
+bool ChannelCsvImport::Fail(ChannelCsvError problem, int line, std::string first, std::string second)
+{
+    error = problem;
+    errorLine = line;
+    arg1 = std::move(first);
+    arg2 = std::move(second);
+    return false;
+}
+
 std::string ExportChannelsCsv(const CVelmarDoc& doc, int rows)
 {
     rows = std::clamp(rows, 0, RadioImage::kChannelCount);
@@ -377,15 +372,15 @@ ChannelCsvImport PrepareChannelsCsvImport(const CVelmarDoc& doc, const std::stri
     int errorLine = 0;
     switch (ParseCsvRecords(text, records, errorLine)) {
     case CsvParseError::UnclosedQuote:
-        Fail(result, ChannelCsvError::UnclosedQuote, errorLine);
+        result.Fail(ChannelCsvError::UnclosedQuote, errorLine);
         break;
     case CsvParseError::TextAfterQuote:
-        Fail(result, ChannelCsvError::TextAfterQuote, errorLine);
+        result.Fail(ChannelCsvError::TextAfterQuote, errorLine);
         break;
     case CsvParseError::None:
         rows = std::clamp(rows, 0, RadioImage::kChannelCount);
         if (records.empty())
-            Fail(result, ChannelCsvError::Empty, 1);
+            result.Fail(ChannelCsvError::Empty, 1);
         else if (IsInterchangeHeader(records.front().fields))
             ImportInterchangeLayout(doc, records, rows, result);
         else

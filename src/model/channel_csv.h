@@ -80,6 +80,8 @@ struct ChannelCsvImport
     // Channels the file names, in file order.
     std::vector<int> channels;
     bool ok() const { return error == ChannelCsvError::None; }
+    // Records the problem that rejects the file; returns false.
+    bool Fail(ChannelCsvError problem, int line, std::string first = {}, std::string second = {});
 };
 
 // Header row and one row per channel 1..rows (rows clamped to 0-16), comma

@@ -308,16 +308,6 @@ private:
     int m_rows;
 };
 
-bool Refuse(
-    ChannelCsvImport& result, ChannelCsvError error, int line, std::string arg1 = {}, std::string arg2 = {})
-{
-    result.error = error;
-    result.errorLine = line;
-    result.arg1 = std::move(arg1);
-    result.arg2 = std::move(arg2);
-    return false;
-}
-
 // Both tones of a channel in the layout's terms.
 struct ToneColumns
 {
@@ -385,7 +375,7 @@ void ImportInterchangeLayout(
     for (std::size_t f = 0; f < header.fields.size(); ++f)
         for (std::size_t g = 0; g < f; ++g)
             if (!header.fields[f].empty() && EqualIgnoringCase(header.fields[f], header.fields[g])) {
-                Refuse(result, ChannelCsvError::DuplicateColumn, header.line, header.fields[f]);
+                result.Fail(ChannelCsvError::DuplicateColumn, header.line, header.fields[f]);
                 return;
             }
     const RowReader reader(header.fields);
@@ -417,16 +407,16 @@ void ImportInterchangeLayout(
     for (std::size_t r = 1; r < records.size() && refusal.ok(); ++r) {
         const CsvRecord& record = records[r];
         if (record.fields.size() != header.fields.size()) {
-            Refuse(refusal, ChannelCsvError::FieldCount, record.line, std::to_string(record.fields.size()),
+            refusal.Fail(ChannelCsvError::FieldCount, record.line, std::to_string(record.fields.size()),
                 std::to_string(header.fields.size()));
             break;
         }
         ConvertedRow converted = converter.Convert(record);
         if (converted.bad) {
-            Refuse(refusal, ChannelCsvError::BadInterchangeValue, record.line, converted.bad->column,
+            refusal.Fail(ChannelCsvError::BadInterchangeValue, record.line, converted.bad->column,
                 converted.bad->text);
         } else if (converted.txBelowZero) {
-            Refuse(refusal, ChannelCsvError::TxBelowZero, record.line);
+            refusal.Fail(ChannelCsvError::TxBelowZero, record.line);
         } else if (converted.skipped) {
             notes.push_back(*converted.skipped);
         } else {

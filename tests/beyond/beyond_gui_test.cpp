@@ -131,7 +131,7 @@ TEST_F(BeyondGui, MenuItemsSitInsideTheFiveMenus)
     EXPECT_NE(std::find(file.begin(), file.end(), ID_FILE_EXPORT_INTERCHANGE), file.end());
     EXPECT_EQ(ids(top[1]),
         (std::vector<int> { ID_EDIT_UNDO, ID_EDIT_REDO, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0,
-            ID_CHANNEL_INSERT, ID_CHANNEL_DELETE, ID_CHANNEL_MOVE_UP, ID_CHANNEL_MOVE_DOWN,
+            ID_CHANNEL_INSERT, ID_CHANNEL_DELETE, 0, ID_CHANNEL_MOVE_UP, ID_CHANNEL_MOVE_DOWN,
             ID_CHANNEL_SORT }));
     EXPECT_EQ(ids(top[2]).at(2), ID_VERIFY_RADIO);
     EXPECT_EQ(top[1]->text().toStdString(), "&Edit");
