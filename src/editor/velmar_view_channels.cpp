@@ -240,8 +240,8 @@ void CVelmarView::MoveSelectedChannels(int step)
     const std::optional<ChannelBlock> block = CommandBlock(false);
     if (!block)
         return;
-    const ChannelReorder order
-        = MoveChannels(*GetDocument(), block->firstRow, block->lastRow, block->firstRow + step, ChannelCount());
+    const ChannelReorder order = MoveChannels(
+        *GetDocument(), block->firstRow, block->lastRow, block->firstRow + step, ChannelCount());
     if (StoreTable(order.image)) {
         // The selection and the focus go with the channels.
         const CellPos focus = m_grid->FocusPos();
