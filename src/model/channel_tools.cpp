@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <string_view>
 
 namespace {
 
@@ -66,42 +67,62 @@ int Rows(int rows)
     return std::clamp(rows, 0, RadioImage::kChannelCount);
 }
 
-// Tab-separated lines into cells; a quoted cell loses its quotes.
-std::vector<std::vector<std::string>> SplitBlock(const std::string& text)
+// A cell longer than this is no value of the table; what is kept of it names it in a message.
+constexpr std::size_t kMaxCellLength = 64;
+
+// Tab-separated text: the cells of its first keepLines lines (a quoted cell
+// loses its quotes), and how many lines and cells per line it holds in all.
+struct TextBlock
 {
     std::vector<std::vector<std::string>> lines;
+    int lineCount = 0;
+    int widest = 0;
+};
+
+TextBlock SplitBlock(const std::string& text, int keepLines)
+{
+    TextBlock block;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos)
             end = text.size();
-        std::string line = text.substr(start, end - start);
+        std::string_view line(text.data() + start, end - start);
         if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+            line.remove_suffix(1);
+        const bool keep = block.lineCount++ < keepLines;
         std::vector<std::string> cells;
+        int count = 0;
         std::size_t from = 0;
         for (;;) {
             const std::size_t tab = line.find('\t', from);
-            std::string cell
-                = TrimBlanks(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
-            if (cell.size() >= 2 && cell.front() == '"' && cell.back() == '"') {
-                std::string unquoted;
-                for (std::size_t i = 1; i + 1 < cell.size(); ++i) {
-                    unquoted += cell[i];
-                    if (cell[i] == '"' && cell[i + 1] == '"')
-                        ++i;
+            ++count;
+            if (keep) {
+                std::string cell = TrimBlanks(
+                    std::string(line.substr(from, tab == std::string_view::npos ? line.npos : tab - from)));
+                if (cell.size() >= 2 && cell.front() == '"' && cell.back() == '"') {
+                    std::string unquoted;
+                    for (std::size_t i = 1; i + 1 < cell.size(); ++i) {
+                        unquoted += cell[i];
+                        if (cell[i] == '"' && cell[i + 1] == '"')
+                            ++i;
+                    }
+                    cell = unquoted;
                 }
-                cell = unquoted;
+                if (cell.size() > kMaxCellLength)
+                    cell = cell.substr(0, kMaxCellLength) + "...";
+                cells.push_back(std::move(cell));
             }
-            cells.push_back(cell);
-            if (tab == std::string::npos)
+            if (tab == std::string_view::npos)
                 break;
             from = tab + 1;
         }
-        lines.push_back(std::move(cells));
+        block.widest = std::max(block.widest, count);
+        if (keep)
+            block.lines.push_back(std::move(cells));
         start = end + 1;
     }
-    return lines;
+    return block;
 }
 
 } // namespace
@@ -125,10 +146,11 @@ ChannelPaste PrepareChannelsPaste(
 {
     ChannelPaste paste;
     rows = Rows(rows);
-    const std::vector<std::vector<std::string>> lines = SplitBlock(text);
-    paste.blockRows = static_cast<int>(lines.size());
-    for (const auto& line : lines)
-        paste.blockColumns = std::max(paste.blockColumns, static_cast<int>(line.size()));
+    // Only the lines that can fit are read cell by cell; the rest are counted.
+    const TextBlock block = SplitBlock(text, RadioImage::kChannelCount);
+    const auto& lines = block.lines;
+    paste.blockRows = block.lineCount;
+    paste.blockColumns = block.widest;
     const bool inside = row >= 1 && row <= rows && column >= 1 && column < kChannelColumnCount;
     const int fitRows = inside ? std::min(paste.blockRows, rows - row + 1) : 0;
     const int fitColumns = inside ? std::min(paste.blockColumns, kChannelColumnCount - column) : 0;

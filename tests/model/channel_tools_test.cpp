@@ -266,6 +266,20 @@ TEST_F(ChannelToolsTest, PasteNamesTheChannelOfEveryAdjustmentAndRefusesAWrongCe
         "D023N");
     EXPECT_EQ(refused.import.image.bytes, doc.Image().bytes);
 
+    // A long text is counted, not kept: the cells beyond the table, and a
+    // cell far longer than any value, cost nothing and name only its start.
+    std::string big(100000 * 4, '\n');
+    for (std::size_t i = 0; i < big.size(); i += 4)
+        big.replace(i, 3, "440");
+    const ChannelPaste counted = PrepareChannelsPaste(doc, big, 1, 1, kRows);
+    EXPECT_EQ(counted.blockRows, 100000);
+    EXPECT_EQ(counted.rowsLeftOut, 100000 - kRows);
+    const ChannelPaste longCell
+        = PrepareChannelsPaste(doc, "441\t" + std::string(5000, '7') + "\n", 1, 1, kRows);
+    EXPECT_EQ(DescribeChannelsCsvError(longCell.import, false),
+        "channel 1: rxTone \"" + std::string(64, '7')
+            + "...\" is not a tone: the off text, a CTCSS tone such as 88.5 or a DCS code such as D023N");
+
     const ChannelPaste onEmpty = PrepareChannelsPaste(doc, "88.5\n", 4, 2, kRows);
     EXPECT_EQ(DescribeChannelsCsvError(onEmpty.import, false),
         "channel 4: rxTone must be empty: the channel has no rxFreq");
