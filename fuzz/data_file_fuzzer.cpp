@@ -3,6 +3,11 @@
 // in range, a channel commit with text from the input is safe, and storing
 // gives a 4144-byte file that loads back to the same document.
 // Input: the file itself (its last bytes double as the edited cell's text).
+// Everything stays in memory: the file goes through CArchive, and there is no
+// settings or language file, so each of the hundreds of catalogue and text
+// lookups per input fails at once instead of reading and parsing a file (the
+// ini and lang targets fuzz those readers). The document then works with its
+// defaults: band 100-520 MHz, catalogue entry 0.
 
 #include "fuzz_input.h"
 #include "model/channel_edit.h"
@@ -51,8 +56,7 @@ void CheckGetters(const CVelmarDoc& doc)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool filesSet = (SetSettingsFile(VELMAR_RESOURCE_DIR "/setting.ini"),
-        SetLanguageFile(VELMAR_RESOURCE_DIR "/english.lang"), true);
+    static const bool filesSet = (SetSettingsFile({}), SetLanguageFile({}), true);
     (void)filesSet;
 
     std::string file(reinterpret_cast<const char*>(data), size);

@@ -11,6 +11,7 @@
 #include "platform/profile.h"
 #include "shell/settings_file.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -34,6 +35,24 @@ bool IsUtf8Continuation(char c)
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
+// Whether a cut before byte at splits a character: the byte is a
+// continuation byte of a lead byte at most three bytes before it whose
+// sequence reaches it. Continuation bytes without such a lead are stray bytes,
+// each a character of its own.
+bool SplitsCharacter(std::string_view text, std::size_t at)
+{
+    if (at >= text.size() || !IsUtf8Continuation(text[at]))
+        return false;
+    for (std::size_t back = 1; back <= 3 && back <= at; ++back) {
+        const auto c = static_cast<unsigned char>(text[at - back]);
+        if (!IsUtf8Continuation(text[at - back])) {
+            const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+            return length > back;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -52,12 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string got = GetPrivateProfileString(section, key, "default", bufferSize, file);
     FUZZ_CHECK(bufferSize == 0 ? got.empty() : got.size() < bufferSize);
-    // A cut never leaves the start of a character without its continuation:
-    // the byte after the cut (if any) is not a continuation byte.
+    // A cut never splits a character, and gives up no more than the bytes of
+    // the one character it would split: a value is never cut to nothing
+    // because it starts with stray continuation bytes.
     const std::string whole = GetPrivateProfileString(section, key, "default", 1 << 20, file);
     FUZZ_CHECK(whole.compare(0, got.size(), got) == 0);
-    if (got.size() < whole.size() && bufferSize > 0 && whole.size() >= bufferSize)
-        FUZZ_CHECK(!IsUtf8Continuation(whole[got.size()]));
+    FUZZ_CHECK(!SplitsCharacter(whole, got.size()));
+    if (bufferSize > 0)
+        FUZZ_CHECK(got.size() + 3 >= std::min(whole.size(), bufferSize - 1));
     (void)GetPrivateProfileInt(section, key, -7, file);
 
     // Lists end at the first missing key, so the walk ends within the file's lines.
@@ -72,14 +93,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)doc.GetBandLimitText(-1);
     (void)doc.GetBandLimitText(1);
 
-    std::string error;
+    FileError error;
     if (WritePrivateProfileString(section, key, value, file, &error)) {
         if (ReadsBackExactly(value))
             FUZZ_CHECK(GetPrivateProfileString(section, key, "", value.size() + 2, file) == value);
     } else {
-        FUZZ_CHECK(!error.empty());
+        FUZZ_CHECK(error.fault != FileFault::None && error.path == file);
         std::string after;
-        FUZZ_CHECK(ReadWholeFile(file, after) && after == original);
+        FUZZ_CHECK(ReadWholeFile(file, kMaxProfileSize, after) && after == original);
     }
     return 0;
 }

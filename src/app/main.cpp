@@ -76,8 +76,9 @@ int main(int argc, char** argv)
         std::cout << "velmar " VELMAR_VERSION "\n";
         return EXIT_SUCCESS;
     }
-    // A batch print shows no window, so it must not need a display either.
-    if (printPdf && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    // A batch print shows no window, so it never needs a display: not even
+    // one named by DISPLAY that is gone (an ended ssh forwarding, a cron job).
+    if (printPdf)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication qt(argc, argv);
     if (printPdf)

@@ -2,8 +2,10 @@
 
 #include "editor/velmar_view.h"
 #include "model/velmar_doc.h"
+#include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "platform/ui/print_driver.h"
+#include "shell/file_error_text.h"
 #include "shell/settings_file.h"
 
 #include <QString>
@@ -56,11 +58,13 @@ int RunPrintPdf(const QStringList& arguments, std::ostream& err)
     SetSettingsFile(settings);
     SetLanguageFile(LanguageFileForSettings(settings));
 
+    if (IsSameFile(input, output))
+        return Fail(err, FileErrorText({ FileFault::SameAsInput, output }), kExitFailure);
     CVelmarDoc doc;
     doc.OnNewDocument();
-    std::string error;
+    FileError error;
     if (!doc.OnOpenDocument(input, &error))
-        return Fail(err, error, kExitFailure);
+        return Fail(err, FileErrorText(error), kExitFailure);
     if (doc.GetLastLoadResult() == CVelmarDoc::LoadResult::WrongSignature)
         return Fail(err, input + " is not a radio data file (wrong signature)", kExitFailure);
 
@@ -68,7 +72,8 @@ int RunPrintPdf(const QStringList& arguments, std::ostream& err)
     CVelmarView view;
     view.AttachDocument(&doc);
     view.OnInitialUpdate();
-    if (!PrintViewToPdf(view, output, &error))
-        return Fail(err, "cannot write the PDF: " + error, kExitFailure);
+    std::string pdfError;
+    if (!PrintViewToPdf(view, output, &pdfError))
+        return Fail(err, "cannot write the PDF: " + pdfError, kExitFailure);
     return kExitOk;
 }

@@ -4,6 +4,7 @@
 #include "cli/cli_text.h"
 #include "model/velmar_doc.h"
 #include "platform/paths.h"
+#include "shell/file_error_text.h"
 #include "shell/lang_string.h"
 #include "shell/settings_file.h"
 
@@ -72,9 +73,9 @@ std::optional<int> ParseCliNumber(const std::string& text)
 bool LoadCliDocument(CVelmarDoc& doc, const std::string& path, std::ostream& err)
 {
     doc.OnNewDocument();
-    std::string error;
+    FileError error;
     if (!doc.OnOpenDocument(path, &error)) {
-        CliError(err, error);
+        CliError(err, FileErrorText(error));
         return false;
     }
     if (doc.GetLastLoadResult() == CVelmarDoc::LoadResult::WrongSignature) {
@@ -99,9 +100,9 @@ int LoadCliSingleDocument(CliContext& context, const char* command, CVelmarDoc& 
 
 bool SaveCliDocument(CVelmarDoc& doc, const std::string& path, std::ostream& err)
 {
-    std::string error;
+    FileError error;
     if (!doc.OnSaveDocument(path, &error)) {
-        CliError(err, error);
+        CliError(err, FileErrorText(error));
         return false;
     }
     return true;
@@ -110,7 +111,7 @@ bool SaveCliDocument(CVelmarDoc& doc, const std::string& path, std::ostream& err
 bool CliDiffNamesLocalized()
 {
     return LanguageHasAll({ "IDS_DIFF_CHANNEL", "IDS_DIFF_RXFREQ", "IDS_DIFF_TXFREQ", "IDS_DIFF_RXTONE",
-        "IDS_DIFF_TXTONE", "IDS_DIFF_BYTE" });
+        "IDS_DIFF_TXTONE", "IDS_DIFF_BYTE", "IDS_DIFF_BYTES" });
 }
 
 bool CliCsvTextsLocalized()

@@ -2,7 +2,9 @@
 
 #include "cli/cli_support.h"
 #include "cli/cli_text.h"
+#include "model/image_diff.h"
 #include "platform/profile.h"
+#include "radio/clone_protocol.h"
 #include "radio/port_diagnosis.h"
 #include "radio/serial_link.h"
 #include "radio/transfer_job.h"
@@ -53,6 +55,11 @@ std::string OpenFailure(const SerialLink& link, int port)
             "$USER, then log in again)",
             { what, group, group });
     }
+    case SerialOpenError::NotATerminal:
+        return CliText("IDS_CLI_PORT_NOT_TTY",
+            "%s is not a serial port but a file, a FIFO or another kind of device "
+            "(see [ports] in the settings file)",
+            { what });
     case SerialOpenError::None:
     case SerialOpenError::Other:
         break;
@@ -86,6 +93,8 @@ std::string CliOpenFailureState(const SerialLink& link)
             return CliText("IDS_CLI_PORT_STATE_DENIED", "no permission");
         return CliText("IDS_CLI_PORT_STATE_DENIED_GROUP", "no permission (group \"%s\")", { group });
     }
+    case SerialOpenError::NotATerminal:
+        return CliText("IDS_CLI_PORT_STATE_NOT_TTY", "not a serial port");
     case SerialOpenError::None:
     case SerialOpenError::Other:
         break;
@@ -158,9 +167,10 @@ void RunCliTransfer(TransferJob& job, std::ostream& err)
 int ReportCliTransferFailure(
     const TransferJob& job, SerialLink& link, CliTransferKind kind, std::ostream& err)
 {
-    const std::string gone = link.IsGone()
-        ? " " + CliText("IDS_CLI_PORT_GONE", "(the port went away: was the cable pulled?)")
-        : std::string();
+    // Appended, not prefixed: GCC 12 misreads a prefix as an overlapping copy (-Wrestrict).
+    std::string gone;
+    if (link.IsGone())
+        gone.append(" ").append(CliText("IDS_CLI_PORT_GONE", "(the port went away: was the cable pulled?)"));
     switch (job.status.load()) {
     case PortError: {
         const int port = ConfiguredCliPort();
@@ -175,6 +185,16 @@ int ReportCliTransferFailure(
                     { PortAndDevice(port, link.DevicePath(port)), gone }));
         }
         return kExitPortError;
+    }
+    case PortStreaming: {
+        const int port = ConfiguredCliPort();
+        link.Close();
+        CliError(err,
+            CliText("IDS_CLI_PORT_STREAMING",
+                "no radio answered on %s: the port keeps sending data, "
+                "so another device may be connected to it",
+                { PortAndDevice(port, link.DevicePath(port)) }));
+        return kExitPortStreaming;
     }
     case TypeError:
         CliError(err,
@@ -214,4 +234,9 @@ int ReportCliTransferFailure(
         }
         return kExitCancelled;
     }
+}
+
+std::string CliSkippedNames(const TransferJob& job)
+{
+    return NameImageBlocks(job.skippedBlocks, CloneProtocol::kBlockSize, CliDiffNamesLocalized());
 }

@@ -18,6 +18,8 @@ enum CliRadioExit : int {
     kExitWriteFailed = 7,
     kExitCancelled = 8,
     kExitDiffers = 9, // verify: the radio's memory differs from the file
+    kExitNotAllRead = 10, // verify: blocks the radio would not give, and no difference elsewhere
+    kExitPortStreaming = 11, // the configured port kept sending data: another device on it?
 };
 
 // Which command ran the transfer; it words the failure messages.
@@ -45,3 +47,7 @@ void RunCliTransfer(TransferJob& job, std::ostream& err);
 // Explains a failed transfer in one line on err and gives its exit code.
 int ReportCliTransferFailure(
     const TransferJob& job, SerialLink& link, CliTransferKind kind, std::ostream& err);
+
+// After a finished read: the channels and settings in the blocks the read
+// skipped, "channel 3, squelchLevel" (empty when every block was read).
+std::string CliSkippedNames(const TransferJob& job);

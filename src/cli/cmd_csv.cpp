@@ -10,6 +10,7 @@
 #include "model/channel_interchange.h"
 #include "model/velmar_doc.h"
 #include "platform/atomic_file.h"
+#include "shell/file_error_text.h"
 
 #include <ostream>
 #include <string>
@@ -51,15 +52,19 @@ int RunExport(CliContext& context)
     }
     if (!PrepareCliSettings(context.err))
         return kExitFailure;
+    if (IsSameFile(input, output)) {
+        CliError(context.err, FileErrorText({ FileFault::SameAsInput, output }));
+        return kExitFailure;
+    }
     CVelmarDoc doc;
     if (!LoadCliDocument(doc, input, context.err))
         return kExitFailure;
-    std::string error;
+    FileError error;
     const int rows = ChannelTableRows();
     const std::string text
         = interchange ? ExportChannelsInterchange(doc, rows) : ExportChannelsCsv(doc, rows);
     if (!WriteFileAtomically(output, text, &error)) {
-        CliError(context.err, error);
+        CliError(context.err, FileErrorText(error));
         return kExitFailure;
     }
     return kExitOk;
@@ -93,14 +98,12 @@ int RunImport(CliContext& context)
     if (!LoadCliDocument(doc, docPath, context.err))
         return kExitFailure;
     std::string text;
-    std::string error;
-    if (!ReadWholeFile(csvPath, text, &error)) {
-        CliError(context.err, error);
-        return kExitFailure;
-    }
-    if (text.size() > kMaxCsvSize) {
+    FileError error;
+    if (!ReadWholeFile(csvPath, kMaxCsvSize, text, &error)) {
         CliError(context.err,
-            CliText("IDS_CLI_CSV_TOO_LARGE", "%s is too large for a channel table", { csvPath }));
+            error.fault == FileFault::TooLarge
+                ? CliText("IDS_CLI_CSV_TOO_LARGE", "%s is too large for a channel table", { csvPath })
+                : FileErrorText(error));
         return kExitFailure;
     }
     const ChannelCsvImport import = PrepareChannelsCsvImport(doc, text, ChannelTableRows());

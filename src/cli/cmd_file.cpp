@@ -3,6 +3,7 @@
 #include "cli/cli_command.h"
 #include "cli/cli_support.h"
 #include "cli/cli_text.h"
+#include "model/channel_csv.h"
 #include "model/channel_edit.h"
 #include "model/velmar_doc.h"
 #include "platform/profile.h"
@@ -49,9 +50,9 @@ int RunNew(CliContext& context)
     }
     if (!PrepareCliSettings(context.err))
         return kExitFailure;
-    if (model != 0
-        && GetPrivateProfileString("ModelInfo", "data" + std::to_string(model), "", 32, SettingsFile())
-               .empty()) {
+    // The catalogue ends at its first missing entry; one past a gap is
+    // invisible to the rest of the program, so it is out of range too.
+    if (model != 0 && model >= CVelmarDoc::GetCatalogueSize()) {
         CliError(context.err,
             CliText("IDS_CLI_NO_MODEL", "the settings file has no catalogue entry %d", { model }));
         return kExitUsage;
@@ -223,11 +224,13 @@ bool IsPasswordText(const std::string& text)
     });
 }
 
-// Applies one channel field the way the table's editors commit it. A cell the
-// table shows read-only (on an empty channel, or the transmit tone without a
-// transmit frequency) is refused, as the table opens no editor there.
-bool ApplyChannelField(
-    CVelmarDoc& doc, int channel, const ChannelField& field, const std::string& value, std::ostream& err)
+// Applies one channel field the way the table's editors commit it, taking
+// only a text those editors let through. A cell the table shows read-only (on
+// an empty channel, or the transmit tone without a transmit frequency) is
+// refused, as the table opens no editor there. Values stored other than given
+// are added to adjustments.
+bool ApplyChannelField(CVelmarDoc& doc, int channel, const ChannelField& field, const std::string& value,
+    std::vector<ChannelCsvAdjustment>& adjustments, std::ostream& err)
 {
     if (IsChannelCellReadOnly(doc, channel, field.column)) {
         CliError(err,
@@ -241,13 +244,27 @@ bool ApplyChannelField(
     }
     switch (field.column) {
     case 1:
-    case 3:
-        CommitFrequency(doc, channel, field.column, value);
-        return true;
     case 2:
+    case 3:
     case 4:
-        CommitTone(doc, channel, field.column, value);
-        return true;
+        switch (ApplyChannelCell(doc, channel, field.column, value, adjustments)) {
+        case ChannelCsvError::None:
+            return true;
+        case ChannelCsvError::BadFrequency:
+            CliError(err,
+                CliText("IDS_CLI_SET_FREQ",
+                    "%s takes a frequency in MHz such as 439.125 (digits with at most one decimal point or "
+                    "comma), or nothing to clear it, not \"%s\"",
+                    { field.name, value }));
+            return false;
+        default:
+            CliError(err,
+                CliText("IDS_CLI_SET_TONE",
+                    "%s takes off, a CTCSS tone such as 88.5 or a DCS code such as D023N or D023I, not "
+                    "\"%s\"",
+                    { field.name, value }));
+            return false;
+        }
     default:
         if (value != "0" && value != "1") {
             CliError(err, CliText("IDS_CLI_SET_FLAG", "%s takes 0 or 1, not \"%s\"", { field.name, value }));
@@ -323,6 +340,7 @@ int RunSet(CliContext& context)
     // the end, and not at all when any argument is refused.
     int channel = 0;
     int fields = 0;
+    std::vector<ChannelCsvAdjustment> adjustments;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--channel") {
@@ -357,7 +375,7 @@ int RunSet(CliContext& context)
                         { name }));
                 return kExitUsage;
             }
-            applied = ApplyChannelField(doc, channel, *channelField, value, context.err);
+            applied = ApplyChannelField(doc, channel, *channelField, value, adjustments, context.err);
         } else {
             applied = ApplySettingField(doc, name, value, context.err);
         }
@@ -369,7 +387,13 @@ int RunSet(CliContext& context)
         CliError(context.err, CliText("IDS_CLI_SET_NO_FIELDS", "set: no FIELD=VALUE given (see --help)"));
         return kExitUsage;
     }
-    return SaveCliDocument(doc, path, context.err) ? kExitOk : kExitFailure;
+    if (!SaveCliDocument(doc, path, context.err))
+        return kExitFailure;
+    // Said once the values are stored, as the CSV import says it.
+    const bool localized = CliCsvTextsLocalized();
+    for (const ChannelCsvAdjustment& adjustment : adjustments)
+        context.out << DescribeChannelsCsvAdjustment(adjustment, localized) << '\n';
+    return kExitOk;
 }
 
 [[maybe_unused]] const bool kNewRegistered = RegisterCliCommand({ "new", "new [--model N] -o FILE.dig",

@@ -5,7 +5,9 @@
 #include "cli/cli_command.h"
 #include "cli/cli_support.h"
 #include "cli/cli_text.h"
+#include "platform/atomic_file.h"
 #include "platform/paths.h"
+#include "shell/file_error_text.h"
 #include "shell/settings_file.h"
 
 #include <cerrno>
@@ -71,6 +73,10 @@ int RunPrint(CliContext& context)
     }
     if (!PrepareCliSettings(context.err))
         return kExitFailure;
+    if (IsSameFile(input, output)) {
+        CliError(context.err, FileErrorText({ FileFault::SameAsInput, output }));
+        return kExitFailure;
+    }
 
     const std::string program = JoinPath(OwnFolder(), "velmar");
     if (access(program.c_str(), X_OK) != 0) {

@@ -7,10 +7,12 @@
 #include "cli/cli_text.h"
 #include "cli/cli_transfer.h"
 #include "model/velmar_doc.h"
+#include "platform/atomic_file.h"
 #include "radio/clone_protocol.h"
 #include "radio/port_diagnosis.h"
 #include "radio/serial_link.h"
 #include "radio/transfer_job.h"
+#include "shell/file_error_text.h"
 #include "shell/settings_file.h"
 
 #include <algorithm>
@@ -62,6 +64,11 @@ int RunRead(CliContext& context)
     }
     if (!PrepareCliSettings(context.err))
         return kExitFailure;
+    // Refused before the radio is read, so no read is thrown away.
+    if (FileError target; !CheckWritableTarget(output, &target)) {
+        CliError(context.err, FileErrorText(target));
+        return kExitFailure;
+    }
 
     CVelmarDoc doc;
     if (!from.empty()) {
@@ -87,6 +94,12 @@ int RunRead(CliContext& context)
     std::copy(buffer.begin(), buffer.end(), doc.Image().bytes.begin());
     if (!SaveCliDocument(doc, output, context.err))
         return kExitFailure;
+    // Skipped blocks do not fail a read, but the user must know what is not the radio's.
+    if (const std::string unread = CliSkippedNames(job); !unread.empty())
+        CliError(context.err,
+            CliText("IDS_CLI_READ_SKIPPED",
+                "warning: %d block(s) could not be read; these keep their earlier values: %s",
+                { job.skippedBlocks.size(), unread }));
     context.out << CliText(
         "IDS_CLI_READ_DONE", "read the radio on %s into %s", { CliPortName(ConfiguredCliPort()), output })
                 << '\n';

@@ -38,9 +38,11 @@ void PrintUsage(std::ostream& out)
         << "\n\n"
         << CliText("IDS_CLI_HELP_CHANNEL_FIELDS",
                "Set fields (several may be given; they are applied in order):\n"
-               "  channel fields, after --channel N (1-16); the text goes through the channel\n"
-               "  table's rules (band edge, raster, simplex and same-tone follow; empty clears):\n"
-               "    rxFreq txFreq rxTone txTone      any text, e.g. rxFreq=439.125 rxTone=88.5 txTone=D023N\n"
+               "  channel fields, after --channel N (1-16); the value goes through the channel\n"
+               "  table's rules (band edge, raster, simplex and same-tone follow; empty clears),\n"
+               "  and each value stored otherwise is listed on a line of its own:\n"
+               "    rxFreq txFreq     MHz, digits with at most one point or comma, e.g. 439.125\n"
+               "    rxTone txTone     off, a CTCSS tone such as 88.5, a DCS code such as D023N or D023I\n"
                "    option5 narrowBand highPower option8 option9 option10 option11   0 or 1\n"
                "  a cell the table shows read-only is refused: every field but rxFreq of an\n"
                "  empty channel, and txTone while txFreq is empty")
@@ -66,7 +68,9 @@ void PrintUsage(std::ostream& out)
                "  6  reading failed part way (read, verify)\n"
                "  7  writing failed part way (write)\n"
                "  8  cancelled with Ctrl+C (read, write, verify)\n"
-               "  9  the radio differs from the data file (verify)")
+               "  9  the radio differs from the data file (verify)\n"
+               "  10 blocks could not be read, the rest matches (verify)\n"
+               "  11 the port keeps sending data: another device on it? (read, write, verify)")
         << '\n'
         << CliText("IDS_CLI_HELP_FOOTER",
                "diff gives 0 when the files are equal, 1 when they differ, 2 on any trouble.\n"

@@ -6,6 +6,7 @@
 #include "platform/atomic_file.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
+#include "shell/file_error_text.h"
 #include "shell/lang_string.h"
 #include "templates/command_ids.h"
 
@@ -76,12 +77,16 @@ void CEditCommands::ExportChannels(QWidget* owner, CVelmarDoc* doc, bool interch
     const std::string path = AskFileName(owner, { true, LoadLangString("IDS_CSV_FILTER"), stem + ".csv" });
     if (path.empty())
         return;
-    std::string error;
+    FileError error;
     const int rows = ChannelTableRows();
-    const std::string text
-        = interchange ? ExportChannelsInterchange(*doc, rows) : ExportChannelsCsv(*doc, rows);
-    if (!WriteFileAtomically(path, text, &error))
-        ShowMessageBox(owner, WithValue(LoadLangString("IDS_ERROR_CSV_WRITE"), error),
+    // The open data file is never overwritten by its own export.
+    if (IsSameFile(doc->GetPathName(), path))
+        error = { FileFault::SameAsInput, path };
+    else
+        WriteFileAtomically(
+            path, interchange ? ExportChannelsInterchange(*doc, rows) : ExportChannelsCsv(*doc, rows), &error);
+    if (error.fault != FileFault::None)
+        ShowMessageBox(owner, WithValue(LoadLangString("IDS_ERROR_CSV_WRITE"), FileErrorText(error)),
             LoadLangString("IDS_ERROR"), MB_OK | MB_ICONERROR);
 }
 
@@ -94,11 +99,9 @@ void CEditCommands::ImportChannels(QWidget* owner, CVelmarDoc* doc)
     if (path.empty())
         return;
     std::string text;
-    std::string error;
-    if (!ReadWholeFile(path, text, &error) || text.size() > kMaxCsvSize) {
-        if (error.empty())
-            error = path;
-        ShowMessageBox(owner, WithValue(LoadLangString("IDS_ERROR_CSV_READ"), error),
+    FileError error;
+    if (!ReadWholeFile(path, kMaxCsvSize, text, &error)) {
+        ShowMessageBox(owner, WithValue(LoadLangString("IDS_ERROR_CSV_READ"), FileErrorText(error)),
             LoadLangString("IDS_ERROR"), MB_OK | MB_ICONERROR);
         return;
     }

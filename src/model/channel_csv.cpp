@@ -38,10 +38,16 @@ std::string WithPoint(std::string text)
     return text;
 }
 
+// Empty, "off", or the off text of any language file beside the program, in
+// any letter case: a table written under one interface language reads back
+// under another.
 bool IsOffText(const std::string& text)
 {
-    return text.empty() || EqualIgnoringCase(text, "off")
-        || EqualIgnoringCase(text, LoadLangString("IDS_OFF"));
+    if (text.empty() || EqualIgnoringCase(text, "off"))
+        return true;
+    const std::vector<std::string> offTexts = OffTextsOfAllLanguages();
+    return std::any_of(offTexts.begin(), offTexts.end(),
+        [&](const std::string& off) { return EqualIgnoringCase(text, off); });
 }
 
 bool IsDcsText(const std::string& text)
@@ -59,6 +65,9 @@ bool IsDcsText(const std::string& text)
 // in capitals; nullopt for a text that is none of them.
 std::optional<std::string> ToneKey(const std::string& text)
 {
+    // Numbers and codes first: the off texts take a look at every language file.
+    if (!text.empty() && text[0] >= '0' && text[0] <= '9')
+        return CanonicalDecimal(text, 3);
     if (IsOffText(text))
         return std::string("off");
     if (IsDcsText(text)) {
@@ -67,22 +76,21 @@ std::optional<std::string> ToneKey(const std::string& text)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         return upper;
     }
-    if (text[0] >= '0' && text[0] <= '9')
-        return CanonicalDecimal(text, 3);
     return std::nullopt;
 }
 
 // The bit an option cell gives: 0 or 1 (the stored bit), or the text the
-// column shows for a bit, in English or in the interface language.
+// column shows for a bit, in English or in any language file's words.
 std::optional<int> OptionBit(int column, const std::string& cell)
 {
     if (cell == "0" || cell == "1")
         return cell == "1" ? 1 : 0;
     for (int value = 0; value <= 1; ++value) {
         const char* key = OptionTextKey(column, value);
-        const std::string shown = LoadLangString(key);
-        if (EqualIgnoringCase(cell, EnglishText(key))
-            || (shown != "Not Found" && EqualIgnoringCase(cell, shown)))
+        std::vector<std::string> texts = StringOfAllLanguages(key);
+        texts.emplace_back(EnglishText(key));
+        if (std::any_of(texts.begin(), texts.end(),
+                [&](const std::string& text) { return text != "Not Found" && EqualIgnoringCase(cell, text); }))
             return value;
     }
     return std::nullopt;
@@ -404,6 +412,22 @@ ChannelCsvImport PrepareChannelRows(const CVelmarDoc& doc, const std::vector<Cha
     if (!ok)
         result.adjustments.clear();
     return result;
+}
+
+ChannelCsvError ApplyChannelCell(CVelmarDoc& doc, int channel, int column, const std::string& text,
+    std::vector<ChannelCsvAdjustment>& adjustments)
+{
+    if (!CVelmarDoc::IsValidChannel(channel) || column < 1 || column > 4)
+        return ChannelCsvError::None;
+    std::vector<ChannelCellRow> rows(1);
+    rows[0].channel = channel;
+    rows[0].cells[static_cast<std::size_t>(column)] = text;
+    const ChannelCsvImport applied = PrepareChannelRows(doc, rows);
+    if (applied.ok()) {
+        doc.Image() = applied.image;
+        adjustments.insert(adjustments.end(), applied.adjustments.begin(), applied.adjustments.end());
+    }
+    return applied.error;
 }
 
 bool StoreChannelImage(CVelmarDoc& doc, const RadioImage& image)

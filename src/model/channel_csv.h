@@ -59,7 +59,7 @@ enum class ChannelCsvChange {
 
 struct ChannelCsvAdjustment
 {
-    int line = 0; // 0 for a value given outside a file (the clipboard, a table command)
+    int line = 0; // 0 for a value given outside a file (the clipboard, a table command, velmar-cli set)
     int channel = 0; // 0 for a whole row or file
     ChannelCsvChange change = ChannelCsvChange::Snapped;
     std::string column;
@@ -109,6 +109,14 @@ struct ChannelCellRow
 // docs/csv.md.
 ChannelCsvImport PrepareChannelRows(const CVelmarDoc& doc, const std::vector<ChannelCellRow>& rows);
 
+// One frequency or tone (table column 1-4) of channel put into doc by the
+// import's rules, for a value given outside a file (velmar-cli set): a text
+// the table's editors could never produce is refused (BadFrequency, BadTone,
+// ToneWithoutTxFreq) with doc untouched; each value stored other than given
+// is added to adjustments with line 0.
+ChannelCsvError ApplyChannelCell(CVelmarDoc& doc, int channel, int column, const std::string& text,
+    std::vector<ChannelCsvAdjustment>& adjustments);
+
 // Puts a successful import into doc: the image is replaced and the document
 // marked modified (one undo step) when anything changed. Returns whether
 // anything changed.
@@ -118,6 +126,7 @@ bool ApplyChannelsCsvImport(CVelmarDoc& doc, const ChannelCsvImport& import);
 bool StoreChannelImage(CVelmarDoc& doc, const RadioImage& image);
 
 // One-line texts. localized: from the language file ("IDS_CSV_..." keys) for
-// the GUI; otherwise the built-in English of the command line.
+// the GUI; otherwise the built-in English of the command line. An adjustment
+// of line 0 is described by its channel alone.
 std::string DescribeChannelsCsvError(const ChannelCsvImport& import, bool localized);
 std::string DescribeChannelsCsvAdjustment(const ChannelCsvAdjustment& adjustment, bool localized);

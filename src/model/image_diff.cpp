@@ -21,7 +21,9 @@ std::string Hex(const RadioImage& image, std::size_t offset, std::size_t size)
     for (std::size_t i = 0; i < size; ++i) {
         char byte[4];
         std::snprintf(byte, sizeof byte, "%02X", image.bytes[offset + i]);
-        text += (i ? " " : "") + std::string(byte);
+        if (i)
+            text += ' ';
+        text += byte;
     }
     return text;
 }
@@ -187,4 +189,69 @@ std::string FormatImageDifference(
 {
     return difference.name + ": " + firstLabel + " " + difference.first + ", " + secondLabel + " "
         + difference.second;
+}
+
+std::string NameImageBlocks(const std::vector<int>& offsets, std::size_t blockSize, bool localized)
+{
+    std::array<bool, RadioImage::kSize> missing {};
+    for (const int offset : offsets) {
+        for (std::size_t i = 0; i < blockSize; ++i) {
+            const std::size_t at = static_cast<std::size_t>(offset) + i;
+            if (offset >= 0 && at < missing.size())
+                missing[at] = true;
+        }
+    }
+    const std::vector<Field> fields = Fields(localized);
+    const std::size_t channelsEnd = RadioImage::kChannelSize * (RadioImage::kChannelCount + 1);
+    auto hex = [](std::size_t offset) {
+        char text[24];
+        std::snprintf(text, sizeof text, "%03zX", offset);
+        return std::string(text);
+    };
+
+    std::vector<std::string> names;
+    auto add = [&names](const std::string& name) {
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    };
+    for (std::size_t i = 0; i < missing.size();) {
+        if (!missing[i]) {
+            ++i;
+            continue;
+        }
+        if (i >= RadioImage::kChannelSize && i < channelsEnd) {
+            add(FillLangText(Text("IDS_DIFF_CHANNEL", "channel %1", localized),
+                { std::to_string(i / RadioImage::kChannelSize) }));
+            ++i;
+            continue;
+        }
+        bool named = false;
+        for (const Field& field : fields) {
+            if (i >= field.offset && i < field.offset + field.size) {
+                add(field.name);
+                named = true;
+            }
+        }
+        if (named) {
+            ++i;
+            continue;
+        }
+        // A run of bytes no field covers is named by its first and last offset.
+        std::size_t end = i + 1;
+        while (end < missing.size() && missing[end] && (end < RadioImage::kChannelSize || end >= channelsEnd)
+            && std::none_of(fields.begin(), fields.end(),
+                [end](const Field& f) { return end >= f.offset && end < f.offset + f.size; }))
+            ++end;
+        add(end - i == 1 ? FillLangText(Text("IDS_DIFF_BYTE", "byte 0x%1", localized), { hex(i) })
+                         : FillLangText(
+                             Text("IDS_DIFF_BYTES", "bytes 0x%1-0x%2", localized), { hex(i), hex(end - 1) }));
+        i = end;
+    }
+    std::string line;
+    for (const std::string& name : names) {
+        if (!line.empty())
+            line += ", ";
+        line += name;
+    }
+    return line;
 }

@@ -29,3 +29,10 @@ std::vector<ImageDifference> DiffImages(
 // labels given.
 std::string FormatImageDifference(
     const ImageDifference& difference, const std::string& firstLabel, const std::string& secondLabel);
+
+// What a reader misses when the blocks of blockSize bytes at offsets were not
+// read, as one line: in image order and each once, "channel 3" for any byte
+// of a channel's record, a setting's name for its bytes, and "bytes
+// 0x3D0-0x3D7" for bytes no field covers, joined by ", ". localized as for
+// DiffImages.
+std::string NameImageBlocks(const std::vector<int>& offsets, std::size_t blockSize, bool localized);

@@ -71,7 +71,7 @@ bool CVelmarDoc::OnNewDocument()
     return true;
 }
 
-bool CVelmarDoc::OnOpenDocument(const std::string& path, std::string* error)
+bool CVelmarDoc::OnOpenDocument(const std::string& path, FileError* error)
 {
     if (!CDocument::OnOpenDocument(path, error))
         return false;
@@ -79,7 +79,7 @@ bool CVelmarDoc::OnOpenDocument(const std::string& path, std::string* error)
     return true;
 }
 
-bool CVelmarDoc::OnSaveDocument(const std::string& path, std::string* error)
+bool CVelmarDoc::OnSaveDocument(const std::string& path, FileError* error)
 {
     if (!CDocument::OnSaveDocument(path, error))
         return false;
@@ -390,6 +390,14 @@ void CVelmarDoc::SetCalibration(int index, int value)
     if (index < 0 || index >= static_cast<int>(RadioImage::kCalibrationCount))
         return;
     SetByte(RadioImage::kPowerCalibration + static_cast<std::size_t>(index), value);
+}
+
+int CVelmarDoc::GetCatalogueSize()
+{
+    int size = 0;
+    while (size < kCatalogueSize && !CatalogueData(size, 32).empty())
+        ++size;
+    return size;
 }
 
 int CVelmarDoc::GetModelIndex() const

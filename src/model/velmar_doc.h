@@ -43,9 +43,11 @@ public:
     // cannot write a file that fails the test again. Band limits follow.
     void Serialize(CArchive& archive) override;
     // A loaded file starts a new undo history.
-    bool OnOpenDocument(const std::string& path, std::string* error = nullptr) override;
+    bool OnOpenDocument(const std::string& path, FileError* error = nullptr) override;
     // The saved state becomes the unmodified one in the undo history.
-    bool OnSaveDocument(const std::string& path, std::string* error = nullptr) override;
+    bool OnSaveDocument(const std::string& path, FileError* error = nullptr) override;
+    // The header and the image: 4144 bytes.
+    std::size_t MaxFileSize() const override { return FileHeader::kSize + RadioImage::kSize; }
     // Every edit marks the document modified after storing its bytes; marking
     // it records the change as one undo step.
     void SetModifiedFlag(bool modified = true) override;
@@ -162,6 +164,9 @@ public:
     // --- Model catalogue ([ModelInfo] of the settings file).
     // The last catalogue entry whose identifier equals modelId; 0 when none does.
     int GetModelIndex() const;
+    // Entries data0, data1, ... up to the first missing one (at most 16): the
+    // catalogue as every part of the program sees it.
+    static int GetCatalogueSize();
     void UpdateBandLimits();
     // Entry N (0-15) becomes the model (modelId unchanged when the entry is
     // missing), the band limits follow, then ApplyDefaults.

@@ -14,3 +14,20 @@ void Sleep(unsigned milliseconds)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
+
+namespace {
+
+class SystemClock final : public TickClock
+{
+public:
+    std::uint32_t Now() override { return GetTickCount(); }
+    void Sleep(unsigned milliseconds) override { ::Sleep(milliseconds); }
+};
+
+} // namespace
+
+TickClock& SystemTickClock()
+{
+    static SystemClock clock;
+    return clock;
+}

@@ -43,11 +43,11 @@ bool CDocument::OnNewDocument()
     return true;
 }
 
-bool CDocument::OnOpenDocument(const std::string& path, std::string* error)
+bool CDocument::OnOpenDocument(const std::string& path, FileError* error)
 {
     // Read first: a file that cannot be read leaves the document as it was.
     std::string bytes;
-    if (!ReadWholeFile(path, bytes, error))
+    if (!ReadFileHead(path, MaxFileSize(), bytes, error))
         return false;
     DeleteContents();
     if (!bytes.empty()) {
@@ -59,7 +59,7 @@ bool CDocument::OnOpenDocument(const std::string& path, std::string* error)
     return true;
 }
 
-bool CDocument::OnSaveDocument(const std::string& path, std::string* error)
+bool CDocument::OnSaveDocument(const std::string& path, FileError* error)
 {
     std::string bytes;
     CArchive archive(bytes, CArchive::store);

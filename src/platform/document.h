@@ -3,6 +3,9 @@
 // modified flag, the views to notify, and opening and saving through CArchive.
 // The GUI drives it (questions, dialogs); the core never shows anything.
 
+#include "platform/atomic_file.h"
+
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -48,17 +51,22 @@ public:
     // Derived documents extend it; false abandons the new document.
     virtual bool OnNewDocument();
 
-    // Reads the file, resets the document with DeleteContents, then loads the
+    // Reads at most MaxFileSize bytes of the file (what the format holds; the
+    // rest is ignored), resets the document with DeleteContents, then loads the
     // bytes through Serialize (an empty file is not passed to Serialize). On
-    // success the document takes the path and is not modified. false with a
-    // message in error when the file cannot be read; the document is then
-    // left as it was.
-    virtual bool OnOpenDocument(const std::string& path, std::string* error = nullptr);
+    // success the document takes the path and is not modified. false with the
+    // reason in error when the file cannot be read or is no regular file; the
+    // document is then left as it was.
+    virtual bool OnOpenDocument(const std::string& path, FileError* error = nullptr);
 
-    // Stores through Serialize and replaces the file atomically; on success
-    // the document takes the path and is not modified. false with a message in
-    // error on a write failure; the old file is then untouched.
-    virtual bool OnSaveDocument(const std::string& path, std::string* error = nullptr);
+    // Stores through Serialize and replaces the file by the save rules of
+    // WriteFileAtomically; on success the document takes the path and is not
+    // modified. false with the reason in error on a failure; the old file is
+    // then untouched.
+    virtual bool OnSaveDocument(const std::string& path, FileError* error = nullptr);
+
+    // The most bytes a file of this document's format holds.
+    virtual std::size_t MaxFileSize() const = 0;
 
     virtual void DeleteContents() {}
     virtual void Serialize(CArchive& archive) = 0;

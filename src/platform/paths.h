@@ -11,3 +11,6 @@ std::string ExecutableDirectory();
 std::string JoinPath(const std::string& a, const std::string& b);
 
 bool FileExists(const std::string& path);
+
+// The folder part of path: "." without a slash, "/" for a file in the root.
+std::string FolderOf(const std::string& path);

@@ -105,11 +105,22 @@ std::size_t FindKey(const std::vector<Line>& lines, std::size_t sectionLine, std
     return lines.size();
 }
 
-std::optional<std::string> ReadValue(std::string_view section, std::string_view key, const std::string& file)
+// The text a reader sees: a missing, unreadable or special file reads as
+// empty; past kMaxProfileSize only the whole lines before it count.
+std::string ReadProfileText(const std::string& file)
 {
     std::string text;
-    if (!ReadWholeFile(file, text))
-        return std::nullopt;
+    bool more = false;
+    if (!ReadFileHead(file, kMaxProfileSize, text, nullptr, &more))
+        return {};
+    if (more)
+        text.erase(text.find_last_of('\n') == std::string::npos ? 0 : text.find_last_of('\n') + 1);
+    return text;
+}
+
+std::optional<std::string> ReadValue(std::string_view section, std::string_view key, const std::string& file)
+{
+    const std::string text = ReadProfileText(file);
     const std::vector<Line> lines = SplitLines(text);
     const std::size_t s = FindSection(lines, section);
     if (s == lines.size())
@@ -123,15 +134,32 @@ std::optional<std::string> ReadValue(std::string_view section, std::string_view 
     return std::string(value);
 }
 
-// At most size - 1 bytes, cut back to the start of a UTF-8 character.
+bool IsContinuation(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The bytes a UTF-8 sequence takes by its lead byte; 1 for anything else.
+std::size_t SequenceLength(char lead)
+{
+    const auto c = static_cast<unsigned char>(lead);
+    return c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+}
+
+// At most size - 1 bytes. A character the cut would split is left out whole;
+// stray continuation bytes without a lead byte are characters of their own,
+// so they are cut like any other byte and never take the value with them.
 std::string Truncate(std::string_view text, std::size_t size)
 {
     if (size == 0)
         return {};
     std::size_t cut = std::min(text.size(), size - 1);
-    if (cut < text.size()) {
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-            --cut;
+    if (cut < text.size() && IsContinuation(text[cut])) {
+        std::size_t lead = cut;
+        while (lead > 0 && cut - lead < 3 && IsContinuation(text[lead - 1]))
+            --lead;
+        if (lead > 0 && !IsContinuation(text[lead - 1]) && lead - 1 + SequenceLength(text[lead - 1]) > cut)
+            cut = lead - 1;
     }
     return std::string(text.substr(0, cut));
 }
@@ -190,7 +218,7 @@ int GetPrivateProfileInt(std::string_view section, std::string_view key, int def
 }
 
 bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
-    const std::string& file, std::string* error)
+    const std::string& file, FileError* error)
 {
     // A line break, a '=' in the key or a ']' in the section name would change
     // the meaning of the file for every later reader.
@@ -198,17 +226,17 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
         || Trim(section).empty() || section.find(']') != std::string_view::npos || key.find('=') != std::string_view::npos
         || Trim(key).empty() || Trim(key).front() == '[' || Trim(key).front() == ';') {
         if (error)
-            *error = "Cannot write " + file + ": invalid section, key or value";
+            *error = FileError { FileFault::Write, file, EINVAL };
         return false;
     }
 
     std::lock_guard<std::mutex> lock(WriteMutex());
     std::string text;
     struct stat st {};
-    if (::stat(file.c_str(), &st) == 0 || errno != ENOENT) {
-        if (!ReadWholeFile(file, text, error))
-            return false;
-    }
+    // A file the reader sees only in part cannot be rewritten without losing the rest.
+    if ((::stat(file.c_str(), &st) == 0 || errno != ENOENT)
+        && !ReadWholeFile(file, kMaxProfileSize, text, error))
+        return false;
 
     const std::string_view eol = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
     const std::string entry = std::string(Trim(key)) + "=" + std::string(value);
@@ -222,7 +250,7 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
             out += eol;
         if (!lines.empty() && lines.back().end > lines.back().begin)
             out += eol;
-        out += "[" + std::string(Trim(section)) + "]";
+        out.append("[").append(Trim(section)).append("]");
         out += eol;
         out += entry;
         out += eol;

@@ -7,6 +7,8 @@
 // Format notes: docs/ini-files.md. Safe to call from any thread; each call
 // opens and reads the file anew (nothing is cached).
 
+#include "platform/atomic_file.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -22,8 +24,13 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 int GetPrivateProfileInt(std::string_view section, std::string_view key, int def,
     const std::string& file);
 
-// Creates or replaces key=value, creating the section and the file as needed.
-// Returns false (and leaves the old file intact) when the file cannot be
-// written; error, when given, receives a message naming the file and cause.
-bool WritePrivateProfileString(std::string_view section, std::string_view key,
-    std::string_view value, const std::string& file, std::string* error = nullptr);
+// A settings or language file is some kilobytes. Readers see the whole lines
+// within this many bytes of a larger file (and nothing of a folder, device or
+// FIFO); the writer refuses to rewrite a larger file.
+constexpr std::size_t kMaxProfileSize = 2 << 20;
+
+// Creates or replaces key=value, creating the section and the file as needed,
+// by the save rules of WriteFileAtomically. Returns false (and leaves the old
+// file intact) when the file cannot be written; error, when given, says why.
+bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
+    const std::string& file, FileError* error = nullptr);

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -47,6 +48,8 @@ SerialOpenError ErrorFor(int err)
     case EACCES:
     case EPERM:
         return SerialOpenError::PermissionDenied;
+    case EISDIR:
+        return SerialOpenError::NotATerminal;
     default:
         return SerialOpenError::Other;
     }
@@ -77,10 +80,29 @@ bool SerialPort::Open(const std::string& device, int baud)
     m_lastError = SerialOpenError::None;
     m_lastErrno = 0;
 
+    // Only a terminal is a port. A regular file or a FIFO would take the
+    // handshake in, and the failure would then be blamed on the cable; they are
+    // refused before they are opened at all.
+    struct stat info
+    {
+    };
+    if (::stat(device.c_str(), &info) == 0 && !S_ISCHR(info.st_mode)) {
+        m_lastErrno = ENOTTY;
+        m_lastError = SerialOpenError::NotATerminal;
+        return false;
+    }
     const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         m_lastErrno = errno;
         m_lastError = ErrorFor(errno);
+        return false;
+    }
+    // A character device that is no terminal (/dev/null, /dev/zero) neither.
+    termios tio {};
+    if (::tcgetattr(fd, &tio) != 0) {
+        m_lastErrno = errno;
+        m_lastError = SerialOpenError::NotATerminal;
+        ::close(fd);
         return false;
     }
     // flock holds against a second open even by root, which TIOCEXCL does not.
@@ -92,20 +114,17 @@ bool SerialPort::Open(const std::string& device, int baud)
     }
     ::ioctl(fd, TIOCEXCL);
 
-    termios tio {};
-    if (::tcgetattr(fd, &tio) == 0) {
-        ::cfmakeraw(&tio);
-        tio.c_cflag &= ~static_cast<tcflag_t>(CSTOPB | PARENB | CSIZE | CRTSCTS);
-        tio.c_cflag |= CS8 | CLOCAL | CREAD;
-        tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
-        // VMIN=1 makes an empty non-blocking read fail with EAGAIN, so that a
-        // read of 0 bytes means end-of-file (hang-up) and nothing else.
-        tio.c_cc[VMIN] = 1;
-        tio.c_cc[VTIME] = 0;
-        ::cfsetispeed(&tio, SpeedFor(baud));
-        ::cfsetospeed(&tio, SpeedFor(baud));
-        ::tcsetattr(fd, TCSANOW, &tio);
-    }
+    ::cfmakeraw(&tio);
+    tio.c_cflag &= ~static_cast<tcflag_t>(CSTOPB | PARENB | CSIZE | CRTSCTS);
+    tio.c_cflag |= CS8 | CLOCAL | CREAD;
+    tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+    // VMIN=1 makes an empty non-blocking read fail with EAGAIN, so that a
+    // read of 0 bytes means end-of-file (hang-up) and nothing else.
+    tio.c_cc[VMIN] = 1;
+    tio.c_cc[VTIME] = 0;
+    ::cfsetispeed(&tio, SpeedFor(baud));
+    ::cfsetospeed(&tio, SpeedFor(baud));
+    ::tcsetattr(fd, TCSANOW, &tio);
     // Pseudo-terminals refuse modem-line ioctls (ENOTTY); the port still counts as opened.
     int lines = TIOCM_DTR | TIOCM_RTS;
     ::ioctl(fd, TIOCMBIS, &lines);
@@ -117,6 +136,10 @@ bool SerialPort::Open(const std::string& device, int baud)
 void SerialPort::Close()
 {
     if (m_fd >= 0) {
+        // TIOCEXCL outlives this descriptor while another process keeps the
+        // device open (the far side of a pseudo-terminal, a modem manager):
+        // the next user's open would fail with EBUSY. Root does not notice.
+        ::ioctl(m_fd, TIOCNXCL);
         ::flock(m_fd, LOCK_UN);
         ::close(m_fd);
         m_fd = -1;

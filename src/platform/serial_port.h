@@ -11,6 +11,7 @@ enum class SerialOpenError {
     NotFound, // no such device
     Busy, // held by another program (or another SerialPort)
     PermissionDenied, // the user may not open the device
+    NotATerminal, // a regular file, FIFO, directory or non-terminal device
     Other,
 };
 
@@ -24,8 +25,10 @@ public:
 
     // Opens the device at the given baud rate: exclusive (TIOCEXCL and flock),
     // raw, 8 data bits, no parity, 1 stop bit, no flow control, DTR and RTS on.
-    // False when the device cannot be opened or is held elsewhere; see LastError.
+    // False when the device cannot be opened, is held elsewhere or is not a
+    // terminal; see LastError.
     bool Open(const std::string& device, int baud);
+    // Gives up the exclusive hold (TIOCNXCL, flock) and closes.
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
 

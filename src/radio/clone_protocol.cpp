@@ -2,7 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/profile.h"
-#include "radio/serial_link.h"
+#include "radio/radio_link.h"
 
 #include <cstring>
 #include <utility>
@@ -35,9 +35,15 @@ bool Cancelled(const CloneProtocol::ConnectHooks& hooks)
 
 } // namespace
 
-CloneProtocol::CloneProtocol(SerialLink& link, std::string settingsPath)
+CloneProtocol::CloneProtocol(RadioLink& link, std::string settingsPath)
+    : CloneProtocol(link, std::move(settingsPath), SystemTickClock())
+{
+}
+
+CloneProtocol::CloneProtocol(RadioLink& link, std::string settingsPath, TickClock& clock)
     : m_link(link)
     , m_settingsPath(std::move(settingsPath))
+    , m_clock(clock)
 {
 }
 
@@ -50,6 +56,20 @@ std::array<unsigned char, 8> CloneProtocol::HandshakeFrame(const std::string& co
     return frame;
 }
 
+CloneProtocol::HandshakeResult CloneProtocol::EmptyInput(const ConnectHooks& hooks)
+{
+    // A radio leaves a few stray bytes at most; a device that streams (a GPS
+    // receiver on the wrong port) would keep an unbounded loop here for ever.
+    const std::uint32_t start = m_clock.Now();
+    for (int taken = 0; m_link.ReadByte(0) != -1; ++taken) {
+        if (taken >= kDrainMaxBytes || m_clock.Now() - start >= static_cast<std::uint32_t>(kDrainMaxMs))
+            return HandshakeResult::Streaming;
+        if (Cancelled(hooks))
+            return HandshakeResult::Cancelled;
+    }
+    return HandshakeResult::Silent;
+}
+
 CloneProtocol::HandshakeResult CloneProtocol::Handshake(
     const std::array<unsigned char, 8>& frame, const ConnectHooks& hooks)
 {
@@ -58,7 +78,8 @@ CloneProtocol::HandshakeResult CloneProtocol::Handshake(
     for (int attempt = 0; attempt < kHandshakeTries; ++attempt) {
         if (attempt > 0 && Cancelled(hooks))
             return HandshakeResult::Cancelled;
-        while (m_link.ReadByte(0) != -1) { }
+        if (const HandshakeResult emptied = EmptyInput(hooks); emptied != HandshakeResult::Silent)
+            return emptied;
         m_link.Write(frame.data(), static_cast<int>(frame.size()), kWriteDelayMs);
         if (m_link.ReadByte(kHandshakeWaitMs) == kAck)
             return HandshakeResult::Acknowledged;
@@ -76,29 +97,36 @@ CloneProtocol::ConnectOutcome CloneProtocol::Connect(const ConnectHooks& hooks)
 
     if (!m_link.IsOpen())
         m_link.Open(GetPrivateProfileInt("setup", "com", 1, m_settingsPath), kBaud);
-    Sleep(kSettleAfterOpenMs);
+    m_clock.Sleep(kSettleAfterOpenMs);
 
     int foundPort = -1;
     int candidate = 1;
+    // Said only of the configured port: a streaming port the search passes is
+    // just one without a radio.
+    bool configuredStreams = false;
     for (;;) {
         const HandshakeResult shake = Handshake(frame, hooks);
         if (shake == HandshakeResult::Acknowledged)
             break;
         if (shake == HandshakeResult::Cancelled)
             return ConnectOutcome::Cancelled;
+        if (shake == HandshakeResult::Streaming && foundPort < 0)
+            configuredStreams = true;
+        const ConnectOutcome noRadio
+            = configuredStreams ? ConnectOutcome::Streaming : ConnectOutcome::PortError;
         if (!search)
-            return ConnectOutcome::PortError;
+            return noRadio;
         m_link.Close();
         // Ports that do not exist fail to open at once, so a search over
         // nothing but absent ports ends quickly.
         for (;;) {
             if (candidate > kLastSearchPort)
-                return ConnectOutcome::PortError;
+                return noRadio;
             if (Cancelled(hooks))
                 return ConnectOutcome::Cancelled;
             const int port = candidate++;
             if (m_link.Open(port, kBaud)) {
-                Sleep(kSettleAfterOpenMs);
+                m_clock.Sleep(kSettleAfterOpenMs);
                 foundPort = port;
                 if (hooks.portOpened)
                     hooks.portOpened(port);

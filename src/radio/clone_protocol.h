@@ -2,19 +2,23 @@
 // The PC side of the radio's clone protocol: the connect sequence (handshake,
 // port search, identification) and the frames that follow it. Used by the
 // transfer worker on its thread and by the test mode on the UI thread; an
-// instance belongs to the one thread that drives the link.
-// Frame layouts and timing: docs/serial-protocol.md.
+// instance belongs to the one thread that drives the link. Every wait goes
+// through the link's time-outs or the clock, so a link and clock in virtual
+// time run it without waiting. Frame layouts and timing: docs/serial-protocol.md.
 
 #include <array>
 #include <functional>
 #include <string>
 
-class SerialLink;
+class RadioLink;
+class TickClock;
 
 class CloneProtocol
 {
 public:
-    enum class ConnectOutcome { Connected, PortError, TypeError, Cancelled };
+    // Streaming: the configured port kept sending data while its input was
+    // being emptied (another device on it), and no radio was found.
+    enum class ConnectOutcome { Connected, PortError, TypeError, Cancelled, Streaming };
     enum class BlockResult { Stored, Skipped, Short };
 
     struct ConnectHooks
@@ -32,8 +36,12 @@ public:
     static constexpr int kBlockSize = 8;
     static constexpr int kPasswordOffset = 0x3B0;
     static constexpr int kCalibrationOffset = 0x3F0;
+    // No radio leaves this much behind: the input queue a port is set up with.
+    static constexpr int kDrainMaxBytes = 3600;
+    static constexpr int kDrainMaxMs = 200;
 
-    CloneProtocol(SerialLink& link, std::string settingsPath);
+    CloneProtocol(RadioLink& link, std::string settingsPath);
+    CloneProtocol(RadioLink& link, std::string settingsPath, TickClock& clock);
 
     // 0x02 and the first seven bytes of the handshake text, zero-padded.
     static std::array<unsigned char, 8> HandshakeFrame(const std::string& communication);
@@ -42,7 +50,9 @@ public:
 
     // Opens the configured port when the link is closed, handshakes (ten tries,
     // then COM1..COM255 when the search is on), identifies the radio and stores
-    // a port the search found under `com`. The port stays open.
+    // a port the search found under `com`. The port stays open. Emptying the
+    // input before a try takes at most kDrainMaxBytes bytes and kDrainMaxMs
+    // ms; a port that sends more is given up as Streaming.
     ConnectOutcome Connect(const ConnectHooks& hooks = {});
 
     // Password query: false when fewer than 6 bytes came back; otherwise the
@@ -74,9 +84,11 @@ public:
     bool PasswordCheckEnabled() const;
 
 private:
-    enum class HandshakeResult { Acknowledged, Silent, Cancelled };
+    enum class HandshakeResult { Acknowledged, Silent, Cancelled, Streaming };
     HandshakeResult Handshake(const std::array<unsigned char, 8>& frame, const ConnectHooks& hooks);
+    HandshakeResult EmptyInput(const ConnectHooks& hooks);
 
-    SerialLink& m_link;
+    RadioLink& m_link;
     std::string m_settingsPath;
+    TickClock& m_clock;
 };

@@ -1,13 +1,16 @@
 #include "radio/port_diagnosis.h"
 
 #include "platform/com_ports.h"
+#include "platform/profile.h"
 #include "shell/lang_string.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <grp.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -19,20 +22,10 @@ namespace fs = std::filesystem;
 // of the interface (two levels).
 constexpr int kMaxLevelsUp = 4;
 
-// text with %1 replaced by first and %2 by second, in one pass, so a value
-// that itself holds "%2" stays as it is.
-std::string Fill(const std::string& text, const std::string& first, const std::string& second)
+// "COM3 (/dev/ttyUSB2)": the port as the user chose it and the device it stands for.
+std::string PortAndDevice(int port, const std::string& device)
 {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == '1' || text[i + 1] == '2')) {
-            out += text[i + 1] == '1' ? first : second;
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
+    return "COM" + std::to_string(port) + " (" + device + ")";
 }
 
 std::string ReadAttribute(const fs::path& file)
@@ -61,6 +54,25 @@ std::string PortOwningGroup(const std::string& device)
 bool PortPermissionDenied(const std::string& device)
 {
     return ::access(device.c_str(), R_OK | W_OK) != 0 && errno == EACCES;
+}
+
+bool PortIsNotTerminal(const std::string& device)
+{
+    struct stat info
+    {
+    };
+    if (::stat(device.c_str(), &info) != 0)
+        return false;
+    if (!S_ISCHR(info.st_mode))
+        return true;
+    // Only a character device may be a terminal; asking needs it open.
+    const int fd = ::open(device.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    termios tio {};
+    const bool terminal = ::tcgetattr(fd, &tio) == 0;
+    ::close(fd);
+    return !terminal;
 }
 
 UsbAdapterInfo ReadUsbAdapterInfo(const std::string& device, const std::string& sysRoot)
@@ -101,9 +113,24 @@ std::string DescribeUsbAdapter(const UsbAdapterInfo& info)
 std::string PortErrorMessage(int port, const std::string& settingsFile)
 {
     const std::string device = ComPortDevice(port, settingsFile);
-    if (device.empty() || !PortPermissionDenied(device))
+    if (device.empty())
         return LoadLangString("IDS_ERROR_PORTCONN");
-    const std::string what = "COM" + std::to_string(port) + " (" + device + ")";
+    const std::string what = PortAndDevice(port, device);
+    if (!PortPermissionDenied(device)) {
+        if (PortIsNotTerminal(device))
+            return FillLangText(LoadLangString("IDS_ERROR_PORT_NOT_TTY"), { what });
+        return LoadLangString("IDS_ERROR_PORTCONN");
+    }
     const std::string group = PortOwningGroup(device);
-    return Fill(LoadLangString(group.empty() ? "IDS_ERROR_PORT_OWNER" : "IDS_ERROR_PORT_GROUP"), what, group);
+    return FillLangText(
+        LoadLangString(group.empty() ? "IDS_ERROR_PORT_OWNER" : "IDS_ERROR_PORT_GROUP"), { what, group });
+}
+
+std::string NoRadioMessage(bool streaming, const std::string& settingsFile)
+{
+    const int port = GetPrivateProfileInt("setup", "com", 1, settingsFile);
+    if (!streaming)
+        return PortErrorMessage(port, settingsFile);
+    return FillLangText(LoadLangString("IDS_ERROR_PORT_STREAMING"),
+        { PortAndDevice(port, ComPortDevice(port, settingsFile)) });
 }

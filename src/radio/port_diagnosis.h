@@ -13,6 +13,10 @@ std::string PortOwningGroup(const std::string& device);
 // True when device exists but this process may not read and write it.
 bool PortPermissionDenied(const std::string& device);
 
+// True when device exists but is no terminal (a regular file, a FIFO, a
+// directory, /dev/null), so it cannot be a serial port.
+bool PortIsNotTerminal(const std::string& device);
+
 // The USB identity of the adapter behind a tty device. Symbolic links such as
 // /dev/serial/by-id/... are followed to the tty's name; its sysfs node
 // <sysRoot>/class/tty/<name>/device is walked up to the USB device that holds
@@ -35,6 +39,13 @@ std::string DescribeUsbAdapter(const UsbAdapterInfo& info);
 // The message for a radio that could not be reached on port (COMn, mapped
 // through settingsFile): when this user may not open the port's device, which
 // device and which group to join (IDS_ERROR_PORT_GROUP, or IDS_ERROR_PORT_OWNER
-// when no group may use it); otherwise the general IDS_ERROR_PORTCONN. Texts
-// come from the active language file.
+// when no group may use it); when the device is no terminal, that it is not a
+// serial port (IDS_ERROR_PORT_NOT_TTY); otherwise the general
+// IDS_ERROR_PORTCONN. Texts come from the active language file.
 std::string PortErrorMessage(int port, const std::string& settingsFile);
+
+// The message for a connect that found no radio on the configured port
+// ([setup] com of settingsFile): when it kept sending data, that another
+// device is probably on it (IDS_ERROR_PORT_STREAMING, naming COMn and its
+// device); otherwise PortErrorMessage. Ask once the port is closed.
+std::string NoRadioMessage(bool streaming, const std::string& settingsFile);

@@ -34,11 +34,6 @@ int SerialLink::Write(const unsigned char* buffer, int count, int delay)
     return m_port.Write(buffer, count);
 }
 
-int SerialLink::WriteByte(unsigned char byte, int delay)
-{
-    return Write(&byte, 1, delay);
-}
-
 int SerialLink::Read(unsigned char* buffer, int count, int timeoutMs)
 {
     // The monotonic clock at full resolution, so a time-out never ends early.
@@ -62,12 +57,6 @@ int SerialLink::Read(unsigned char* buffer, int count, int timeoutMs)
         else
             Sleep(static_cast<unsigned>(left.count()));
     }
-}
-
-int SerialLink::ReadByte(int timeoutMs)
-{
-    unsigned char byte = 0;
-    return Read(&byte, 1, timeoutMs) == 1 ? byte : -1;
 }
 
 void SerialLink::Close()

@@ -7,31 +7,29 @@
 // Protocol notes: docs/serial-protocol.md.
 
 #include "platform/serial_port.h"
+#include "radio/radio_link.h"
 
 #include <string>
 
-class SerialLink
+class SerialLink final : public RadioLink
 {
 public:
     SerialLink() = default;
-    ~SerialLink();
+    ~SerialLink() override;
     SerialLink(const SerialLink&) = delete;
     SerialLink& operator=(const SerialLink&) = delete;
 
     // Opens COM<port> at the given baud rate, exclusively. 1 when opened and
     // configured, 0 when the port cannot be opened. Call only on a closed link.
-    int Open(int port, int baud);
+    int Open(int port, int baud) override;
     void SetBaudRate(int baud);
     // Sleeps delay ms, then writes; returns the number of bytes written.
-    int Write(const unsigned char* buffer, int count, int delay);
-    int WriteByte(unsigned char byte, int delay);
+    int Write(const unsigned char* buffer, int count, int delay) override;
     // Collects count bytes in order within timeoutMs; with 0 exactly one
     // attempt is made. Returns the number of bytes read.
-    int Read(unsigned char* buffer, int count, int timeoutMs);
-    // One byte as 0..255, or -1 when none arrived in time.
-    int ReadByte(int timeoutMs);
-    void Close();
-    bool IsOpen() const { return m_port.IsOpen(); }
+    int Read(unsigned char* buffer, int count, int timeoutMs) override;
+    void Close() override;
+    bool IsOpen() const override { return m_port.IsOpen(); }
 
     // The settings file whose [ports] section maps port numbers to devices;
     // empty (the default) means the process-wide SettingsFile().

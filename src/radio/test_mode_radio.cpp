@@ -1,8 +1,9 @@
 #include "radio/test_mode_radio.h"
 
+#include "platform/clock.h"
 #include "platform/profile.h"
 #include "radio/clone_protocol.h"
-#include "radio/serial_link.h"
+#include "radio/radio_link.h"
 
 #include <cstring>
 #include <utility>
@@ -13,11 +14,23 @@ constexpr int kWriteAllAckWaitMs = 50;
 
 } // namespace
 
-TestModeRadio::TestModeRadio(SerialLink& link, std::string settingsPath, unsigned char* image)
+TestModeRadio::TestModeRadio(RadioLink& link, std::string settingsPath, unsigned char* image)
+    : TestModeRadio(link, std::move(settingsPath), image, SystemTickClock())
+{
+}
+
+TestModeRadio::TestModeRadio(
+    RadioLink& link, std::string settingsPath, unsigned char* image, TickClock& clock)
     : m_link(link)
     , m_settingsPath(std::move(settingsPath))
     , m_image(image)
+    , m_clock(clock)
 {
+}
+
+CloneProtocol TestModeRadio::Protocol() const
+{
+    return CloneProtocol(m_link, m_settingsPath, m_clock);
 }
 
 bool TestModeRadio::PasswordMatches(const std::string& typed, const std::string& settingsPath)
@@ -27,13 +40,15 @@ bool TestModeRadio::PasswordMatches(const std::string& typed, const std::string&
 
 TestModeOutcome TestModeRadio::Connect()
 {
-    CloneProtocol protocol(m_link, m_settingsPath);
-    switch (protocol.Connect()) {
+    switch (Protocol().Connect()) {
     case CloneProtocol::ConnectOutcome::Connected:
         return TestModeOutcome::Ok;
     case CloneProtocol::ConnectOutcome::TypeError:
         m_link.Close();
         return TestModeOutcome::TypeError;
+    case CloneProtocol::ConnectOutcome::Streaming:
+        m_link.Close();
+        return TestModeOutcome::PortStreaming;
     case CloneProtocol::ConnectOutcome::PortError:
     case CloneProtocol::ConnectOutcome::Cancelled:
         break;
@@ -44,7 +59,7 @@ TestModeOutcome TestModeRadio::Connect()
 
 TestModeOutcome TestModeRadio::QueryPassword()
 {
-    CloneProtocol protocol(m_link, m_settingsPath);
+    CloneProtocol protocol = Protocol();
     unsigned char password[6];
     if (!protocol.QueryPassword(password)) {
         m_link.Close();
@@ -60,7 +75,7 @@ TestModeOutcome TestModeRadio::FullRead()
         outcome = QueryPassword();
     if (outcome != TestModeOutcome::Ok)
         return outcome;
-    CloneProtocol protocol(m_link, m_settingsPath);
+    CloneProtocol protocol = Protocol();
     for (int block = 0; block < CloneProtocol::kTestModeBlocks; ++block) {
         const int address = block * CloneProtocol::kBlockSize;
         unsigned char reply[12];
@@ -82,7 +97,7 @@ TestModeOutcome TestModeRadio::StartDebugMode()
         outcome = QueryPassword();
     if (outcome != TestModeOutcome::Ok)
         return outcome;
-    CloneProtocol protocol(m_link, m_settingsPath);
+    CloneProtocol protocol = Protocol();
     unsigned char reply[12];
     if (protocol.RequestBlock(CloneProtocol::kCalibrationOffset, reply) < 12) {
         m_link.Close();
@@ -95,12 +110,12 @@ TestModeOutcome TestModeRadio::StartDebugMode()
 
 void TestModeRadio::SendCalibration()
 {
-    CloneProtocol(m_link, m_settingsPath).SendCalibration(m_image);
+    Protocol().SendCalibration(m_image);
 }
 
 TestModeOutcome TestModeRadio::WriteAll()
 {
-    CloneProtocol protocol(m_link, m_settingsPath);
+    CloneProtocol protocol = Protocol();
     if (m_debugMode)
         protocol.SendEndCommand();
     m_debugMode = 0;
@@ -119,6 +134,6 @@ void TestModeRadio::EndDebugMode()
 {
     if (!m_debugMode)
         return;
-    CloneProtocol(m_link, m_settingsPath).SendEndCommand();
+    Protocol().SendEndCommand();
     m_link.Close();
 }

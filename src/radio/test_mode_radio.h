@@ -6,11 +6,14 @@
 
 #include <string>
 
-class SerialLink;
+class CloneProtocol;
+class RadioLink;
+class TickClock;
 
 enum class TestModeOutcome {
     Ok,
     PortError, // no radio answered, or an empty identification
+    PortStreaming, // no radio answered, and the port kept sending data
     TypeError, // identification of 1 to 7 bytes
     ReadFailed, // a short password or block reply
     WriteFailed, // a block of the write-all was not acknowledged
@@ -19,7 +22,8 @@ enum class TestModeOutcome {
 class TestModeRadio
 {
 public:
-    TestModeRadio(SerialLink& link, std::string settingsPath, unsigned char* image);
+    TestModeRadio(RadioLink& link, std::string settingsPath, unsigned char* image);
+    TestModeRadio(RadioLink& link, std::string settingsPath, unsigned char* image, TickClock& clock);
 
     // The typed text against [setup] testpw (at most 19 characters), exactly.
     static bool PasswordMatches(const std::string& typed, const std::string& settingsPath);
@@ -47,8 +51,11 @@ public:
     int DebugMode() const { return m_debugMode; }
 
 private:
-    SerialLink& m_link;
+    CloneProtocol Protocol() const;
+
+    RadioLink& m_link;
     std::string m_settingsPath;
     unsigned char* m_image;
+    TickClock& m_clock;
     int m_debugMode = 0;
 };

@@ -37,6 +37,8 @@ void ReadRadio(TransferJob& job, CloneProtocol& protocol)
         if (result == CloneProtocol::BlockResult::Stored) {
             job.progress = CloneProtocol::ProgressPercent(block);
             job.status = Reading;
+        } else {
+            job.skippedBlocks.push_back(address);
         }
         if (job.cancel)
             return;
@@ -44,7 +46,7 @@ void ReadRadio(TransferJob& job, CloneProtocol& protocol)
     job.status = ReadDone;
 }
 
-void WriteRadio(TransferJob& job, CloneProtocol& protocol)
+void WriteRadio(TransferJob& job, CloneProtocol& protocol, TickClock& clock)
 {
     for (int block = 1; block <= CloneProtocol::kTransferBlocks; ++block) {
         const int address = CloneProtocol::kBlockSize * (block - 1);
@@ -60,7 +62,7 @@ void WriteRadio(TransferJob& job, CloneProtocol& protocol)
     for (int slept = 0; slept < kSettleAfterWriteMs; slept += kCancelSliceMs) {
         if (job.cancel)
             return;
-        Sleep(static_cast<unsigned>(std::min(kCancelSliceMs, kSettleAfterWriteMs - slept)));
+        clock.Sleep(static_cast<unsigned>(std::min(kCancelSliceMs, kSettleAfterWriteMs - slept)));
     }
     job.status = WriteDone;
 }
@@ -69,7 +71,9 @@ void WriteRadio(TransferJob& job, CloneProtocol& protocol)
 
 int TransferWorker(TransferJob* job)
 {
-    CloneProtocol protocol(*job->port, job->settingsPath);
+    job->skippedBlocks.clear();
+    TickClock& clock = job->clock ? *job->clock : SystemTickClock();
+    CloneProtocol protocol(*job->port, job->settingsPath, clock);
     CloneProtocol::ConnectHooks hooks;
     hooks.portOpened = [job](int port) {
         job->foundPort = port;
@@ -86,6 +90,9 @@ int TransferWorker(TransferJob* job)
     case CloneProtocol::ConnectOutcome::TypeError:
         job->status = TypeError;
         return 0;
+    case CloneProtocol::ConnectOutcome::Streaming:
+        job->status = PortStreaming;
+        return 0;
     case CloneProtocol::ConnectOutcome::Cancelled:
         return 0;
     case CloneProtocol::ConnectOutcome::Connected:
@@ -96,6 +103,6 @@ int TransferWorker(TransferJob* job)
     if (job->isRead)
         ReadRadio(*job, protocol);
     else
-        WriteRadio(*job, protocol);
+        WriteRadio(*job, protocol, clock);
     return 0;
 }

@@ -33,14 +33,6 @@ private:
     std::atomic<const std::string*> m_current { &m_kept.front() };
 };
 
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 PathSlot& SettingsSlot()
 {
     static PathSlot slot;

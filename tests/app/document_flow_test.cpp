@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 constexpr unsigned kQuestion = MB_OKCANCEL | MB_ICONEXCLAMATION;
@@ -198,36 +199,73 @@ TEST_F(DocumentFlow, WrongSignatureWarnsAndLeavesEmptyImageUnderFileName)
     EXPECT_EQ(f.Frame()->windowTitle().toStdString(), "English Window");
 }
 
+// A folder, a FIFO without a writer (which would freeze the window) and an
+// endless device are refused at once, with the reason under the headline.
 TEST_F(DocumentFlow, UnreadableFileIsReportedAndLeavesDocumentAsItWas)
 {
     std::filesystem::create_directory(f.Path("folder.dig"));
+    ASSERT_EQ(::mkfifo(f.Path("fifo.dig").c_str(), 0644), 0);
     StartLoaded();
     Edit(0x17);
-    f.chosenFiles = {f.Path("folder.dig")};
-    Key(Qt::Key_O);
+    const struct
+    {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        { f.Path("folder.dig"), " is a folder, not a file" },
+        { f.Path("fifo.dig"), " is not a regular file" },
+        { "/dev/zero", " is not a regular file" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        f.boxes.clear();
+        f.chosenFiles = { c.path };
+        Key(Qt::Key_O);
 
-    ASSERT_EQ(f.boxes.size(), 1u);
-    EXPECT_EQ(f.boxes[0].text.rfind("English cannot open " + f.Path("folder.dig"), 0), 0u);
-    EXPECT_EQ(f.boxes[0].type, MB_OK | MB_ICONERROR);
-    EXPECT_EQ(f.Doc()->GetPathName(), f.Path("radio.dig"));
-    EXPECT_EQ(f.Doc()->Image().bytes[16], 0x17);
-    EXPECT_TRUE(f.Doc()->IsModified());
+        ASSERT_EQ(f.boxes.size(), 1u);
+        EXPECT_EQ(f.boxes[0].text.rfind("English cannot open " + c.path, 0), 0u);
+        EXPECT_NE(f.boxes[0].text.find("\n" + c.path + c.reason), std::string::npos) << f.boxes[0].text;
+        EXPECT_EQ(f.boxes[0].type, MB_OK | MB_ICONERROR);
+        EXPECT_EQ(f.Doc()->GetPathName(), f.Path("radio.dig"));
+        EXPECT_EQ(f.Doc()->Image().bytes[16], 0x17);
+        EXPECT_TRUE(f.Doc()->IsModified());
+    }
 }
 
+// Save As onto a missing folder, a FIFO or a link to /dev/null: refused with
+// the reason, nothing replaced, the document still modified.
 TEST_F(DocumentFlow, UnwritableTargetIsReportedAndDocumentStaysModified)
 {
+    ASSERT_EQ(::mkfifo(f.Path("fifo.dig").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/null", f.Path("null.dig"));
     StartLoaded();
     Edit(0x17);
-    const std::string target = f.Path("no-such-folder/copy.dig");
-    f.chosenFiles = {target};
-    ASSERT_TRUE(f.Frame()->Commands()->Execute(ID_FILE_SAVE_AS));
+    const struct
+    {
+        std::string target;
+        const char* reason;
+    } cases[] = {
+        { f.Path("no-such-folder/copy.dig"), "cannot write " },
+        { f.Path("fifo.dig"), "is not a regular file" },
+        { f.Path("null.dig"), "is not a regular file" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        f.boxes.clear();
+        f.chosenFiles = { c.target };
+        ASSERT_TRUE(f.Frame()->Commands()->Execute(ID_FILE_SAVE_AS));
 
-    ASSERT_EQ(f.boxes.size(), 1u);
-    EXPECT_EQ(f.boxes[0].text.rfind("English cannot save " + target, 0), 0u);
-    EXPECT_EQ(f.boxes[0].type, MB_OK | MB_ICONERROR);
-    EXPECT_FALSE(std::filesystem::exists(target));
-    EXPECT_EQ(f.Doc()->GetPathName(), f.Path("radio.dig"));
-    EXPECT_TRUE(f.Doc()->IsModified());
+        ASSERT_EQ(f.boxes.size(), 1u);
+        EXPECT_EQ(f.boxes[0].text.rfind("English cannot save " + c.target, 0), 0u);
+        EXPECT_NE(f.boxes[0].text.find(c.reason), std::string::npos) << f.boxes[0].text;
+        EXPECT_EQ(f.boxes[0].type, MB_OK | MB_ICONERROR);
+        EXPECT_EQ(f.Doc()->GetPathName(), f.Path("radio.dig"));
+        EXPECT_TRUE(f.Doc()->IsModified());
+    }
+    EXPECT_FALSE(std::filesystem::exists(f.Path("no-such-folder/copy.dig")));
+    EXPECT_TRUE(std::filesystem::is_fifo(f.Path("fifo.dig")));
+    EXPECT_TRUE(std::filesystem::is_symlink(f.Path("null.dig")));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
     EXPECT_EQ(TempDir::ReadFile(f.Path("radio.dig")), DataFileBytes(0x42));
 }
 

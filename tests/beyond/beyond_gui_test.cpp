@@ -141,6 +141,23 @@ TEST_F(BeyondGui, MenuItemsSitInsideTheFiveMenus)
     EXPECT_EQ(Commands()->FindAction(ID_CHANNEL_MOVE_UP)->text().toStdString(), "&Move Up\tCtrl+Up");
 }
 
+// Exporting over the open data file itself would lose it: refused with a
+// message, the file kept.
+TEST_F(BeyondGui, ExportOverTheOpenDataFileIsRefused)
+{
+    Start();
+    const std::string dig = f.Path("radio.dig");
+    ASSERT_TRUE(f.Doc()->OnSaveDocument(dig));
+    const std::string before = TempDir::ReadFile(dig);
+    f.chosenFiles.push_back(f.Home() + "//radio.dig");
+    ASSERT_TRUE(Commands()->Execute(ID_FILE_EXPORT_CHANNELS));
+    ASSERT_EQ(f.boxes.size(), 1u);
+    EXPECT_NE(f.boxes[0].text.find(f.Home() + "//radio.dig is the input file itself"), std::string::npos)
+        << f.boxes[0].text;
+    EXPECT_EQ(f.boxes[0].type, MB_OK | MB_ICONERROR);
+    EXPECT_EQ(TempDir::ReadFile(dig), before);
+}
+
 TEST_F(BeyondGui, ExportWritesTheTableAndImportAsksWithEveryAdjustment)
 {
     Start();
@@ -223,27 +240,49 @@ void ClickOkWhenShown(bool checkVerify)
     });
 }
 
-TEST_F(BeyondGui, VerifyRadioNamesTheFieldsOfTheAlteredBlock)
+// Verify names what differs by channel and setting; a block the radio would
+// not give keeps the document's bytes in the copy read, so it is named as not
+// compared and never passes for equal. Verify never changes the document.
+TEST_F(BeyondGui, VerifyRadioNamesWhatDiffersAndWhatItCouldNotRead)
 {
-    // Start the program first so the document's image is known, then give the
-    // radio that image with channel 2's frequencies altered.
+    const struct
+    {
+        int alteredByte; // in the radio's memory, or -1
+        std::vector<std::string> faults;
+        std::string text;
+        unsigned type;
+    } cases[] = {
+        { 0x21, {},
+            "The radio differs from the open document:\n"
+            "channel 2 receive frequency: document 440.00000, radio 440.05500",
+            MB_OK | MB_ICONEXCLAMATION },
+        { -1, { "--wrong-address", "0x28" },
+            "1 block(s) of the radio could not be read (the radio answered with a wrong address), "
+            "so these were not compared:\nchannel 2\nEverything else matches the open document.",
+            MB_OK | MB_ICONEXCLAMATION },
+    };
     Start();
     CommitFrequency(*f.Doc(), 2, 1, "440");
-    RadioImage radioImage = f.Doc()->Image();
-    radioImage.bytes[0x21] = 0x55;
-    f.WriteFile("memory.dig", MemoryFile(radioImage));
-    RadioSimProcess radio({ "--memory", f.Path("memory.dig") });
-    ASSERT_FALSE(radio.path().empty());
-    WritePrivateProfileString("ports", "COM1", radio.path(), SettingsFile());
+    for (const auto& c : cases) {
+        RadioImage radioImage = f.Doc()->Image();
+        if (c.alteredByte >= 0)
+            radioImage.bytes[static_cast<std::size_t>(c.alteredByte)] = 0x55;
+        f.WriteFile("memory.dig", MemoryFile(radioImage));
+        std::vector<std::string> args { "--memory", f.Path("memory.dig") };
+        args.insert(args.end(), c.faults.begin(), c.faults.end());
+        RadioSimProcess radio(args);
+        ASSERT_FALSE(radio.path().empty());
+        WritePrivateProfileString("ports", "COM1", radio.path(), SettingsFile());
 
-    const RadioImage before = f.Doc()->Image();
-    ClickOkWhenShown(false);
-    ASSERT_TRUE(Commands()->Execute(ID_VERIFY_RADIO));
-    ASSERT_EQ(f.boxes.size(), 1u);
-    EXPECT_EQ(f.boxes[0].text,
-        "The radio differs from the open document:\n"
-        "channel 2 receive frequency: document 440.00000, radio 440.05500");
-    EXPECT_EQ(f.Doc()->Image().bytes, before.bytes) << "verify never changes the document";
+        const RadioImage before = f.Doc()->Image();
+        f.boxes.clear();
+        ClickOkWhenShown(false);
+        ASSERT_TRUE(Commands()->Execute(ID_VERIFY_RADIO));
+        ASSERT_EQ(f.boxes.size(), 1u);
+        EXPECT_EQ(f.boxes[0].text, c.text);
+        EXPECT_EQ(f.boxes[0].type, c.type);
+        EXPECT_EQ(f.Doc()->Image().bytes, before.bytes) << "verify never changes the document";
+    }
 }
 
 TEST_F(BeyondGui, VerifyAfterWritingIsRememberedAndReadsTheRadioBack)

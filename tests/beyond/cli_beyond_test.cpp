@@ -138,11 +138,49 @@ TEST_F(CliBeyondTest, VerifyNamesTheFieldsOfABlockAlteredInTheRadio)
         "channel 2 transmit frequency: file 445.50000, radio 446.00000\n"
         "the radio differs from "
             + a + " in 2 field(s)\n");
-    EXPECT_EQ(CountPcFrames(0x57), 0) << "verify never writes to the radio";
+    EXPECT_TRUE(PcFramesStartingWith(0x57).empty()) << "verify never writes to the radio";
 
     const CliResult same = Cli({ "verify", b });
     EXPECT_EQ(same.code, 0) << same.err;
     EXPECT_EQ(same.out, "the radio holds " + b + "\n");
+}
+
+// A block the radio answers three times with a wrong address is not read: it
+// still holds the file's bytes in the copy, so it must never count as equal.
+TEST_F(CliBeyondTest, VerifyNeverCountsAnUnreadBlockAsEqual)
+{
+    std::string altered = TempDir::ReadFile(a);
+    altered[48 + 0x3C1] = 0x02; // squelchLevel 7 -> 2
+    TempDir::WriteFile(b, altered);
+    const struct
+    {
+        const char* memory;
+        std::vector<std::string> faults;
+        int code;
+        std::string out;
+    } cases[] = {
+        // Channel 2's frequencies are not read; the rest is the file.
+        { "a", { "--wrong-address", "0x20" }, 10,
+            "not compared, 1 block(s) could not be read: channel 2\n"
+            "the radio matches "
+                + a + " in what could be read, but 1 block(s) could not be read\n" },
+        // Elsewhere the radio differs: that is the answer, with what was not read.
+        { "b", { "--wrong-address", "0x20", "--wrong-address", "0x3D0" }, 9,
+            "squelchLevel: file 7, radio 2\n"
+            "not compared, 2 block(s) could not be read: channel 2, bytes 0x3D0-0x3D7\n"
+            "the radio differs from "
+                + a + " in 1 field(s)\n" },
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args { "--memory", c.memory[0] == 'a' ? a : b };
+        args.insert(args.end(), c.faults.begin(), c.faults.end());
+        StartRadio(args);
+        WriteSettings({ { "channel", "16" }, { "language", "english" } });
+        const CliResult r = Cli({ "verify", a });
+        EXPECT_EQ(r.code, c.code) << r.err;
+        EXPECT_EQ(r.out, c.out);
+        radio.reset();
+    }
 }
 
 TEST_F(CliBeyondTest, VerifyWithoutARadioSaysSo)

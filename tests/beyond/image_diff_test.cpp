@@ -1,5 +1,6 @@
 // Image compare: each difference named by channel or setting, both values as
-// the editor shows them; unnamed bytes by offset; the compared range.
+// the editor shows them; unnamed bytes by offset; the compared range; and what
+// blocks that were not read hold.
 
 #include "beyond/beyond_env.h"
 
@@ -63,6 +64,31 @@ TEST_F(BeyondTest, EqualTextsShowTheBytesThatDiffer)
     b.Image().bytes[16 * 2 + 8] = 0x00;
     EXPECT_EQ(Lines(a.Image(), b.Image(), RadioImage::kClonedSize),
         (std::vector<std::string> { "channel 2 receive tone: file FF FF, radio 00 FF" }));
+}
+
+// A block is half a channel record or a stretch of settings; what it holds is
+// named as a reader must be told it: the channel, every setting once, and
+// bytes no field covers by their range.
+TEST_F(BeyondTest, UnreadBlocksAreNamedByChannelAndSetting)
+{
+    const struct
+    {
+        std::vector<int> blocks;
+        const char* names;
+    } cases[] = {
+        { { 0x20 }, "channel 2" },
+        { { 0x28, 0x20 }, "channel 2" },
+        { { 0x108, 0x18 }, "channel 1, channel 16" },
+        { { 0x3C0 },
+            "beep, batterySave, voiceAnnunciation, pttId, scanMode, squelchLevel, sideKey1, txTimeout, "
+            "voxLevel, sideKey2, priorityChannel, voxDelay" },
+        { { 0x3A8 }, "txStartCode, byte 0x3AF" },
+        { { 0x000, 0x008 }, "bytes 0x000-0x00F" },
+        { { 0x3D0, 0x3D8 }, "bytes 0x3D0-0x3D7, modelId, bytes 0x3DC-0x3DF" },
+        { {}, "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NameImageBlocks(c.blocks, 8, false), c.names) << c.names;
 }
 
 } // namespace

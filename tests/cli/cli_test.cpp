@@ -9,10 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -118,32 +121,35 @@ struct SetCase {
 TEST_F(CliTest, SetAppliesFieldsInOrderThroughTheTableRules)
 {
     const SetCase cases[] = {
-        {"receive frequency fills the channel", {"--channel", "1", "rxFreq=439.119"},
-            "1\t439.11875\tOff\t439.11875\tOff\tYes\tWide\tHigh\tNo\tNo\tNo\tNo"},
-        {"tones are parsed as the table hands them over",
-            {"--channel", "2", "rxFreq=439.125", "rxTone=300", "txTone=D089N"},
-            "2\t439.12500\t254.1\t439.12500\tD023N\tYes\tWide\tHigh\tNo\tNo\tNo\tNo"},
-        {"same tone follows", {"--channel", "3", "rxFreq=440", "rxTone=88.5"},
-            "3\t440.00000\t88.5\t440.00000\t88.5\tYes\tWide\tHigh\tNo\tNo\tNo\tNo"},
-        {"band edge and split", {"--channel", "4", "rxFreq=600", "txFreq=300"},
-            "4\t520.00000\tOff\t400.00000\tOff\tYes\tWide\tHigh\tNo\tNo\tNo\tNo"},
-        {"options", {"--channel", "5", "rxFreq=450", "option5=1", "narrowBand=1", "highPower=0", "option11=0"},
-            "5\t450.00000\tOff\t450.00000\tOff\tNo\tNarrow\tLow\tNo\tNo\tNo\tYes"},
-        {"empty transmit frequency", {"--channel", "6", "rxFreq=450", "txTone=67", "txFreq="},
-            "6\t450.00000\tOff\t\t\tYes\tWide\tHigh\tNo\tNo\tNo\tNo"},
-        {"empty receive frequency clears the channel", {"--channel", "7", "rxFreq=450", "option5=1", "rxFreq="},
-            std::string("7") + kEmptyRow},
-        {"two channels in one call", {"--channel", "8", "rxFreq=430", "--channel", "9", "rxFreq=431"},
-            "9\t431.00000\tOff\t431.00000\tOff\tYes\tWide\tHigh\tNo\tNo\tNo\tNo"},
-        {"setting", {"squelchLevel=7"}, "squelchLevel: 7"},
-        {"off value", {"voxLevel=0"}, "voxLevel: 0 (Off)"},
-        {"largest value", {"txTimeout=10"}, "txTimeout: 10 (300)"},
-        {"two-bit field", {"pttId=3"}, "pttId: 3 (Both)"},
-        {"side key beyond the language list", {"sideKey2Long=15"}, "sideKey2Long: 15"},
-        {"priority", {"--channel", "10", "rxFreq=430", "priorityChannel=10"}, "priorityChannel: 10 (10)"},
-        {"codes", {"txStartCode=12ab"}, "txStartCode: 12AB"},
-        {"password keeps case", {"readPassword=aB1"}, "readPassword: aB1"},
-        {"empty code", {"txStartCode=12", "txStartCode="}, "txStartCode: "},
+        { "receive frequency fills the channel", { "--channel", "1", "rxFreq=439.119" },
+            "1\t439.11875\tOff\t439.11875\tOff\tYes\tWide\tHigh\tNo\tNo\tNo\tNo" },
+        { "tones are parsed as the table hands them over",
+            { "--channel", "2", "rxFreq=439,125", "rxTone=300", "txTone=d754i" },
+            "2\t439.12500\t254.1\t439.12500\tD754I\tYes\tWide\tHigh\tNo\tNo\tNo\tNo" },
+        { "off in any letter case", { "--channel", "11", "rxFreq=440", "rxTone=88.5", "rxTone=OFF" },
+            "11\t440.00000\tOff\t440.00000\tOff\tYes\tWide\tHigh\tNo\tNo\tNo\tNo" },
+        { "same tone follows", { "--channel", "3", "rxFreq=440", "rxTone=88.5" },
+            "3\t440.00000\t88.5\t440.00000\t88.5\tYes\tWide\tHigh\tNo\tNo\tNo\tNo" },
+        { "band edge and split", { "--channel", "4", "rxFreq=600", "txFreq=300" },
+            "4\t520.00000\tOff\t400.00000\tOff\tYes\tWide\tHigh\tNo\tNo\tNo\tNo" },
+        { "options",
+            { "--channel", "5", "rxFreq=450", "option5=1", "narrowBand=1", "highPower=0", "option11=0" },
+            "5\t450.00000\tOff\t450.00000\tOff\tNo\tNarrow\tLow\tNo\tNo\tNo\tYes" },
+        { "empty transmit frequency", { "--channel", "6", "rxFreq=450", "txTone=67", "txFreq=" },
+            "6\t450.00000\tOff\t\t\tYes\tWide\tHigh\tNo\tNo\tNo\tNo" },
+        { "empty receive frequency clears the channel",
+            { "--channel", "7", "rxFreq=450", "option5=1", "rxFreq=" }, std::string("7") + kEmptyRow },
+        { "two channels in one call", { "--channel", "8", "rxFreq=430", "--channel", "9", "rxFreq=431" },
+            "9\t431.00000\tOff\t431.00000\tOff\tYes\tWide\tHigh\tNo\tNo\tNo\tNo" },
+        { "setting", { "squelchLevel=7" }, "squelchLevel: 7" },
+        { "off value", { "voxLevel=0" }, "voxLevel: 0 (Off)" },
+        { "largest value", { "txTimeout=10" }, "txTimeout: 10 (300)" },
+        { "two-bit field", { "pttId=3" }, "pttId: 3 (Both)" },
+        { "side key beyond the language list", { "sideKey2Long=15" }, "sideKey2Long: 15" },
+        { "priority", { "--channel", "10", "rxFreq=430", "priorityChannel=10" }, "priorityChannel: 10 (10)" },
+        { "codes", { "txStartCode=12ab" }, "txStartCode: 12AB" },
+        { "password keeps case", { "readPassword=aB1" }, "readPassword: aB1" },
+        { "empty code", { "txStartCode=12", "txStartCode=" }, "txStartCode: " },
     };
     for (const SetCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,31 +185,44 @@ TEST_F(CliTest, RefusedArgumentsLeaveTheFileUntouched)
     ASSERT_EQ(Run({"set", dig, "--channel", "1", "rxFreq=430"}).code, 0);
     const std::string before = TempDir::ReadFile(dig);
     const ErrorCase cases[] = {
-        {"unknown field", {"set", dig, "colour=red"}, 2},
-        {"bad number", {"set", dig, "squelchLevel=x"}, 2},
-        {"signed number", {"set", dig, "squelchLevel=-1"}, 2},
-        {"above the field's range", {"set", dig, "squelchLevel=10"}, 2},
-        {"voice above 2", {"set", dig, "voiceAnnunciation=3"}, 2},
-        {"channel above 16", {"set", dig, "--channel", "17", "rxFreq=430"}, 2},
-        {"channel 0", {"set", dig, "--channel", "0", "rxFreq=430"}, 2},
-        {"channel without number", {"set", dig, "--channel"}, 2},
-        {"channel field without channel", {"set", dig, "rxFreq=430"}, 2},
-        {"option not 0 or 1", {"set", dig, "--channel", "1", "option5=2"}, 2},
-        {"transmit of an empty channel", {"set", dig, "--channel", "2", "txFreq=430"}, 2},
-        {"option of an empty channel", {"set", dig, "--channel", "2", "highPower=0"}, 2},
-        {"priority on an empty channel", {"set", dig, "priorityChannel=2"}, 2},
-        {"bad code character", {"set", dig, "txEndCode=12E"}, 2},
-        {"password too long", {"set", dig, "readPassword=1234567"}, 2},
-        {"not FIELD=VALUE", {"set", dig, "squelchLevel"}, 2},
-        {"nothing to set", {"set", dig}, 2},
-        {"only a channel", {"set", dig, "--channel", "1"}, 2},
-        {"tone of an empty channel", {"set", dig, "--channel", "2", "rxTone=88.5"}, 2},
-        {"a late error undoes earlier fields", {"set", dig, "squelchLevel=1", "--channel", "1", "rxFreq=", "beep=2"}, 2},
-        {"unknown command", {"frobnicate", dig}, 2},
-        {"model without entry", {"new", "--model", "5", "-o", dig}, 2},
-        {"model out of range", {"new", "--model", "16", "-o", dig}, 2},
-        {"new without output", {"new"}, 2},
-        {"show with two files", {"show", dig, dig}, 2},
+        { "unknown field", { "set", dig, "colour=red" }, 2 },
+        { "bad number", { "set", dig, "squelchLevel=x" }, 2 },
+        { "signed number", { "set", dig, "squelchLevel=-1" }, 2 },
+        { "above the field's range", { "set", dig, "squelchLevel=10" }, 2 },
+        { "voice above 2", { "set", dig, "voiceAnnunciation=3" }, 2 },
+        { "channel above 16", { "set", dig, "--channel", "17", "rxFreq=430" }, 2 },
+        { "channel 0", { "set", dig, "--channel", "0", "rxFreq=430" }, 2 },
+        { "channel without number", { "set", dig, "--channel" }, 2 },
+        { "channel field without channel", { "set", dig, "rxFreq=430" }, 2 },
+        { "option not 0 or 1", { "set", dig, "--channel", "1", "option5=2" }, 2 },
+        { "transmit of an empty channel", { "set", dig, "--channel", "2", "txFreq=430" }, 2 },
+        { "option of an empty channel", { "set", dig, "--channel", "2", "highPower=0" }, 2 },
+        { "priority on an empty channel", { "set", dig, "priorityChannel=2" }, 2 },
+        { "bad code character", { "set", dig, "txEndCode=12E" }, 2 },
+        { "password too long", { "set", dig, "readPassword=1234567" }, 2 },
+        { "not FIELD=VALUE", { "set", dig, "squelchLevel" }, 2 },
+        { "nothing to set", { "set", dig }, 2 },
+        { "only a channel", { "set", dig, "--channel", "1" }, 2 },
+        { "tone of an empty channel", { "set", dig, "--channel", "2", "rxTone=88.5" }, 2 },
+        // Texts the table's editors never let through.
+        { "frequency of letters", { "set", dig, "--channel", "1", "rxFreq=abc" }, 2 },
+        { "frequency with a letter after it", { "set", dig, "--channel", "1", "rxFreq=439,125x" }, 2 },
+        { "frequency with two points", { "set", dig, "--channel", "1", "txFreq=439.1.2" }, 2 },
+        { "frequency with a sign", { "set", dig, "--channel", "1", "rxFreq=-439" }, 2 },
+        { "frequency of four digits", { "set", dig, "--channel", "1", "rxFreq=4391.25" }, 2 },
+        { "tone with a blank", { "set", dig, "--channel", "1", "rxTone=8 8.5" }, 2 },
+        { "tone of a word", { "set", dig, "--channel", "1", "rxTone=none" }, 2 },
+        { "DCS code with a non-octal digit", { "set", dig, "--channel", "1", "txTone=D089N" }, 2 },
+        { "DCS code with another letter", { "set", dig, "--channel", "1", "txTone=D023X" }, 2 },
+        { "DCS code too short", { "set", dig, "--channel", "1", "txTone=D23N" }, 2 },
+        { "option as a word", { "set", dig, "--channel", "1", "option5=yes" }, 2 },
+        { "a late error undoes earlier fields",
+            { "set", dig, "squelchLevel=1", "--channel", "1", "rxFreq=", "beep=2" }, 2 },
+        { "unknown command", { "frobnicate", dig }, 2 },
+        { "model without entry", { "new", "--model", "5", "-o", dig }, 2 },
+        { "model out of range", { "new", "--model", "16", "-o", dig }, 2 },
+        { "new without output", { "new" }, 2 },
+        { "show with two files", { "show", dig, dig }, 2 },
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,6 +232,121 @@ TEST_F(CliTest, RefusedArgumentsLeaveTheFileUntouched)
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
         EXPECT_EQ(TempDir::ReadFile(dig), before);
     }
+}
+
+// A value the rules store otherwise is reported, one line each, as the CSV
+// import reports it; an exact value says nothing.
+TEST_F(CliTest, SetReportsEveryValueStoredOtherThanGiven)
+{
+    New();
+    const Result result = Run({ "set", dig, "--channel", "6", "rxFreq=600", "rxTone=300", "--channel", "7",
+        "rxFreq=439.119", "txFreq=300", "rxTone=d023n" });
+    ASSERT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(result.out,
+        "channel 6: rxFreq 600 is above the band, stored as 520.00000\n"
+        "channel 6: rxTone 300 stored as 254.1\n"
+        "channel 7: rxFreq 439.119 stored as 439.11875 (channel raster)\n"
+        "channel 7: txFreq 300 is below the band, stored as 400.00000\n");
+    EXPECT_EQ(ChannelLine(6), "6\t520.00000\t254.1\t520.00000\t254.1\tYes\tWide\tHigh\tNo\tNo\tNo\tNo");
+    const Result exact = Run({ "set", dig, "--channel", "8", "rxFreq=439.125", "rxTone=88.5" });
+    ASSERT_EQ(exact.code, 0) << exact.err;
+    EXPECT_EQ(exact.out, "");
+}
+
+// The catalogue ends at its first missing entry: one past a gap is out of range.
+TEST_F(CliTest, NewRefusesACatalogueEntryPastAGap)
+{
+    TempDir::WriteFile(dir.file("setting.ini"),
+        "[setup]\nlanguage=english\nchannel=16\n[ModelInfo]\ndata0=00400052\ndata2=60134017\n");
+    const Result result = Run({ "new", "--model", "2", "-o", dig });
+    EXPECT_EQ(result.code, 2);
+    EXPECT_EQ(result.err, "velmar-cli: the settings file has no catalogue entry 2\n");
+    EXPECT_FALSE(std::ifstream(dig).good());
+}
+
+// A table written under the Chinese interface reads back under the English
+// one: the off text of every language file beside the program counts.
+TEST_F(CliTest, ImportTakesTheOffTextOfEveryLanguage)
+{
+    TempDir::WriteFile(dir.file("chinese.lang"), "[String]\nIDS_OFF=关\n");
+    TempDir::WriteFile(dir.file("table.csv"),
+        "channel,rxFreq,rxTone,txFreq,txTone\n1,439.125,关,439.125,OFF\n2,440,88.5,440,oFf\n");
+    New();
+    const Result result = Run({ "import", dir.file("table.csv"), dig });
+    ASSERT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(ChannelLine(1), "1\t439.12500\tOff\t439.12500\tOff\tYes\tWide\tHigh\tNo\tNo\tNo\tNo");
+    EXPECT_EQ(ChannelLine(2), "2\t440.00000\t88.5\t440.00000\tOff\tYes\tWide\tHigh\tNo\tNo\tNo\tNo");
+}
+
+// An output that is the command's own input file, however spelled, is
+// refused before anything is written.
+TEST_F(CliTest, OutputOverTheInputIsRefused)
+{
+    New();
+    const std::string before = TempDir::ReadFile(dig);
+    std::filesystem::create_symlink("radio.dig", dir.file("link.dig"));
+    const std::vector<std::string> cases[] = {
+        { "print", dig, "-o", dig },
+        { "print", dig, "-o", dir.path() + "/./radio.dig" },
+        { "export", dig, "-o", dig },
+        { "export", dig, "-o", dir.file("link.dig") },
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args[0] + " -o " + args[3]);
+        const Result result = Run(args);
+        EXPECT_EQ(result.code, 1);
+        EXPECT_EQ(
+            result.err, "velmar-cli: " + args[3] + " is the input file itself; choose another output file\n");
+        EXPECT_EQ(TempDir::ReadFile(dig), before);
+    }
+}
+
+// What is no regular file is neither read nor replaced, and the answer comes
+// at once: a FIFO without a writer would hang a reader for ever.
+TEST_F(CliTest, SpecialFilesAreRefusedAtOnce)
+{
+    New();
+    const std::string fifo = dir.file("fifo.dig");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::filesystem::create_directory(dir.file("folder.dig"));
+    const struct
+    {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        { { "show", fifo }, "is not a regular file" },
+        { { "show", "/dev/zero" }, "is not a regular file" },
+        { { "show", dir.file("folder.dig") }, "is a folder" },
+        { { "set", "/dev/null", "beep=1" }, "is not a regular file" },
+        { { "new", "-o", "/dev/null" }, "is not a regular file" },
+        { { "new", "-o", fifo }, "is not a regular file" },
+        { { "export", dig, "-o", "/dev/null" }, "is not a regular file" },
+        { { "read", "-o", fifo }, "is not a regular file" },
+        { { "import", fifo, dig }, "is not a regular file" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        const Result result = Run(c.args);
+        EXPECT_EQ(result.code, 1);
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    }
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A dangling symbolic link as the output creates the file it names; the link stays.
+TEST_F(CliTest, NewThroughADanglingLinkCreatesItsTarget)
+{
+    std::filesystem::create_symlink("made.dig", dir.file("link.dig"));
+    ASSERT_EQ(Run({ "new", "-o", dir.file("link.dig") }).code, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.dig")));
+    EXPECT_EQ(TempDir::ReadFile(dir.file("made.dig")).size(), 4144u);
 }
 
 TEST_F(CliTest, UnreadableAndForeignFilesFail)

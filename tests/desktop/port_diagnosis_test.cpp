@@ -71,8 +71,8 @@ private:
 TEST(UsbAdapterInfo, FindsTheUsbDeviceAboveEachKindOfTty)
 {
     FakeSystem system;
-    const std::string acm = system.AddTty("ttyACM0", "pci0000:00/usb1/1-2/1-2:1.0", 1, "2341",
-        "0043", "Example Inc.", "Serial Cable");
+    const std::string acm = system.AddTty(
+        "ttyACM0", "pci0000:00/usb1/1-2/1-2:1.0", 1, "2341", "0043", "Example Inc.", "Serial Cable");
     const std::string usb = system.AddTty(
         "ttyUSB0", "pci0000:00/usb1/1-1/1-1:1.0/ttyUSB0", 2, "0403", "6001", "FTDI", "FT232R USB UART");
     const std::string noMaker = system.AddTty(
@@ -192,10 +192,12 @@ TEST(PortErrorMessage, NamesDeviceAndGroupWhenPermissionIsMissing)
             { "COM3 (" + device + ")", "group \"" + groupName + "\"",
                 "usermod -aG " + groupName + " $USER" } },
         { "english", 0600, { "COM3 (" + device + ")", "owner" } },
-        { "english", 0666, { "The radio does not answer" } },
+        // A file this user may open is still no serial port.
+        { "english", 0666, { "COM3 (" + device + ") is not a serial port" } },
         { "chinese", 0660,
             { "COM3 (" + device + ")", "“" + groupName + "”", "usermod -aG " + groupName + " $USER" } },
         { "chinese", 0600, { "COM3 (" + device + ")", "所有者" } },
+        { "chinese", 0666, { "COM3 (" + device + ") 不是串口" } },
     };
     for (const auto& c : cases) {
         ::chmod(device.c_str(), c.mode);

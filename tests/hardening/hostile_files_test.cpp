@@ -5,11 +5,11 @@
 // with a clear message, through velmar-cli and through the model, and
 // AddressSanitizer sees every byte read.
 
-#include "hardening/child_process.h"
 #include "model/channel_edit.h"
 #include "model/velmar_doc.h"
 #include "shell/lang_string.h"
 #include "shell/settings_file.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -137,8 +137,7 @@ TEST_P(HostileDataFileTest, LoadsWhatItCarriesOrIsRefused)
 
     CVelmarDoc doc;
     doc.OnNewDocument();
-    std::string error;
-    ASSERT_TRUE(doc.OnOpenDocument(data, &error)) << error;
+    ASSERT_TRUE(doc.OnOpenDocument(data));
     EXPECT_EQ(doc.GetLastLoadResult() == CVelmarDoc::LoadResult::Ok, loads);
     const std::size_t carried = c.size > 48 && loads ? std::min(c.size - 48, std::size_t { 4096 }) : 0;
     EXPECT_EQ(std::memcmp(doc.Image().bytes.data(), bytes.data() + std::min(c.size, std::size_t { 48 }), carried), 0);

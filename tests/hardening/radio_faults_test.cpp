@@ -4,13 +4,13 @@
 // hang fails the test instead of blocking it) with the outcome its phase
 // gives, and a read must write nothing outside the image range it owns.
 
-#include "hardening/child_process.h"
 #include "model/velmar_doc.h"
 #include "radio/clone_protocol.h"
 #include "radio/serial_link.h"
 #include "radio/test_mode_radio.h"
 #include "radio/transfer_job.h"
 #include "radio/transfer_worker.h"
+#include "support/child_process.h"
 #include "support/radio_settings.h"
 #include "support/radio_sim_process.h"
 #include "support/temp_dir.h"

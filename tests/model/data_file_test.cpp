@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -129,24 +131,55 @@ TEST_F(DataFileTest, EmptyFileOpensAsAResetDocument)
     EXPECT_EQ(doc.Image().bytes[RadioImage::kSettingFlags], 0xFF);
 }
 
-TEST_F(DataFileTest, UnreadableFileIsReportedAndTheDocumentKeptAsItWas)
+// A missing file, a folder, a FIFO without a writer (which would block a
+// reader forever) and an endless device are refused at once, and the
+// document keeps what it had.
+TEST_F(DataFileTest, WhatIsNoRegularFileIsRefusedAndTheDocumentKeptAsItWas)
 {
     doc.SetFreqText(1, true, "439.125");
     doc.SetModifiedFlag(true);
-    std::string error;
-    EXPECT_FALSE(doc.OnOpenDocument(env.File("missing.dig"), &error));
-    EXPECT_NE(error.find("missing.dig"), std::string::npos);
-    EXPECT_EQ(doc.GetFreqText(1, true), "439.12500");
-    EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(doc.GetPathName(), "");
+    ASSERT_EQ(::mkfifo(env.File("fifo.dig").c_str(), 0644), 0);
+    std::filesystem::create_directory(env.File("folder.dig"));
+    const struct
+    {
+        std::string path;
+        FileFault fault;
+    } cases[] = {
+        { env.File("missing.dig"), FileFault::Open },
+        { env.File("folder.dig"), FileFault::Folder },
+        { env.File("fifo.dig"), FileFault::NotRegular },
+        { "/dev/zero", FileFault::NotRegular },
+    };
+    for (const auto& c : cases) {
+        FileError error;
+        EXPECT_FALSE(doc.OnOpenDocument(c.path, &error)) << c.path;
+        EXPECT_EQ(error.fault, c.fault) << c.path;
+        EXPECT_EQ(error.path, c.path);
+        EXPECT_EQ(doc.GetFreqText(1, true), "439.12500");
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(doc.GetPathName(), "");
+    }
+}
+
+// Only what the format holds is read: a file of a gigabyte (sparse, so the
+// test costs no disk) loads its first 4144 bytes as a data file of that size.
+TEST_F(DataFileTest, HugeFileLoadsWhatTheFormatHolds)
+{
+    const std::string path = env.File("huge.dig");
+    TempDir::WriteFile(path, PatternFile());
+    std::filesystem::resize_file(path, std::uintmax_t { 1 } << 30);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    EXPECT_EQ(doc.GetLastLoadResult(), CVelmarDoc::LoadResult::Ok);
+    EXPECT_EQ(doc.Image().bytes[4095], 0xFF);
+    EXPECT_EQ(doc.Image().bytes[1], 1);
 }
 
 TEST_F(DataFileTest, FailedSaveKeepsTheOldFileAndPath)
 {
     ASSERT_TRUE(Open(PatternFile()));
-    std::string error;
+    FileError error;
     EXPECT_FALSE(doc.OnSaveDocument(env.File("no-such-folder/out.dig"), &error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error.fault, FileFault::Write);
     EXPECT_EQ(doc.GetPathName(), env.File("in.dig"));
 }
 

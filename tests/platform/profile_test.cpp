@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -25,7 +27,8 @@ const std::string kLongValue(70000, 'v');
 const ReadCase kReadCases[] = {
     { "Plain", "[setup]\ncom=3\n", "setup", "com", "", 20, "3" },
     { "SectionAndKeyIgnoreCase", "[SetUp]\nCOM=3\n", "setup", "Com", "", 20, "3" },
-    { "BlanksAroundNamesAndValueAreTrimmed", "  [ setup ]  \n  com  =  7 8  \n", "setup", "com", "", 20, "7 8" },
+    { "BlanksAroundNamesAndValueAreTrimmed", "  [ setup ]  \n  com  =  7 8  \n", "setup", "com", "", 20,
+        "7 8" },
     { "CrLfLineEnds", "[a]\r\nx=1\r\ny=two\r\n", "a", "y", "", 20, "two" },
     { "ByteOrderMarkBeforeFirstSection", "\xEF\xBB\xBF[a]\nx=1\n", "a", "x", "", 20, "1" },
     { "FirstOfDuplicateSectionsWins", "[a]\nx=1\n[b]\n[A]\nx=2\ny=3\n", "a", "x", "", 20, "1" },
@@ -39,8 +42,8 @@ const ReadCase kReadCases[] = {
     { "EmptyValueIsNotTheDefault", "[a]\nx=\n", "a", "x", "d", 20, "" },
     { "LinesWithoutEqualsAreSkipped", "[a]\njunk line\nx\nx=5\n", "a", "x", "", 20, "5" },
     { "CommentedKeyIsAbsent", "[ports]\n;COM1=/dev/ttyACM0\n", "ports", "COM1", "d", 20, "d" },
-    { "BinaryGarbageAroundTheKey", std::string("\x01\xff\xfe[\0zz\n", 8) + "[a]\n\x80\x81=\x90\nx=ok\n", "a", "x", "", 20,
-        "ok" },
+    { "BinaryGarbageAroundTheKey", std::string("\x01\xff\xfe[\0zz\n", 8) + "[a]\n\x80\x81=\x90\nx=ok\n", "a",
+        "x", "", 20, "ok" },
     { "VeryLongLineBeforeTheKey", "[a]\nlong=" + kLongValue + "\nx=after\n", "a", "x", "", 20, "after" },
     { "VeryLongValueIsCut", "[a]\nlong=" + kLongValue + "\n", "a", "long", "", 1000, std::string(999, 'v') },
     { "MissingKeyGivesDefault", "[a]\nx=1\n", "a", "y", "dflt", 20, "dflt" },
@@ -54,6 +57,13 @@ const ReadCase kReadCases[] = {
     { "CutNeverSplitsCharacterSize3", "[a]\nx=中文\n", "a", "x", "", 3, "" },
     { "CutAtCharacterBoundaryKeepsIt", "[a]\nx=中文\n", "a", "x", "", 4, "中" },
     { "WholeMultibyteValueFits", "[a]\nx=中文\n", "a", "x", "", 7, "中文" },
+    // Continuation bytes with no lead byte before them are no part of a
+    // character the cut could split: each counts as one, and the value stays.
+    { "StrayContinuationBytesAtTheStartAreCutLikeOthers", "[a]\nx=\x80\x81\x82\x83\x84\n", "a", "x", "", 3,
+        "\x80\x81" },
+    { "StrayContinuationBytesBeforeACharacter", "[a]\nx=\xBF\xBF中文\n", "a", "x", "", 5, "\xBF\xBF" },
+    { "LeadByteWithTooFewContinuationsIsCutBeforeTheLead", "[a]\nx=ab\xE4\xB8\n", "a", "x", "", 4, "ab" },
+    { "CompleteCharacterFollowedByStrayBytes", "[a]\nx=中\x80\x80\x80\n", "a", "x", "", 5, "中\x80" },
 };
 
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
@@ -77,6 +87,47 @@ TEST(ProfileReadFile, MissingFileGivesDefault)
     TempDir dir;
     EXPECT_EQ(GetPrivateProfileString("a", "x", "dflt", 20, dir.file("none.ini")), "dflt");
     EXPECT_EQ(GetPrivateProfileInt("a", "x", 9, dir.file("none.ini")), 9);
+}
+
+// What is no settings file reads as a missing one, at once: a FIFO without a
+// writer, an endless device, a folder. Writing to them is refused.
+TEST(ProfileReadFile, SpecialFilesGiveDefaultsAtOnceAndAreNeverWritten)
+{
+    TempDir dir;
+    const std::string fifo = dir.file("fifo.ini");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::filesystem::create_directory(dir.file("folder.ini"));
+    for (const std::string& file : { fifo, std::string("/dev/zero"), dir.file("folder.ini") }) {
+        EXPECT_EQ(GetPrivateProfileString("a", "x", "dflt", 20, file), "dflt") << file;
+        FileError error;
+        EXPECT_FALSE(WritePrivateProfileString("a", "x", "1", file, &error)) << file;
+        EXPECT_TRUE(error.fault == FileFault::NotRegular || error.fault == FileFault::Folder) << file;
+    }
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// Past the size a settings file can sensibly have, readers see the whole
+// lines before the bound, and the writer refuses rather than drop the rest.
+TEST(ProfileReadFile, OversizedFileIsReadUpToTheBoundAndNotRewritten)
+{
+    TempDir dir;
+    const std::string file = dir.file("setting.ini");
+    const std::string head = "[a]\nx=1\n";
+    const std::string filler = "; " + std::string(kMaxProfileSize - head.size() - 4, '-') + "\n";
+    const std::string text = head + filler + "y=cut\nz=beyond\n";
+    ASSERT_GT(text.size(), kMaxProfileSize);
+    TempDir::WriteFile(file, text);
+    EXPECT_EQ(GetPrivateProfileString("a", "x", "d", 20, file), "1");
+    EXPECT_EQ(GetPrivateProfileString("a", "y", "d", 20, file), "d") << "a line cut by the bound is not read";
+    EXPECT_EQ(GetPrivateProfileString("a", "z", "d", 20, file), "d");
+    FileError error;
+    EXPECT_FALSE(WritePrivateProfileString("a", "x", "2", file, &error));
+    EXPECT_EQ(error.fault, FileFault::TooLarge);
+    EXPECT_EQ(TempDir::ReadFile(file), text);
 }
 
 struct IntCase {
@@ -159,8 +210,8 @@ TEST_P(ProfileWrite, ChangesOnlyTheOneLine)
     const std::string file = dir.file("setting.ini");
     if (c.before)
         TempDir::WriteFile(file, c.before);
-    std::string error;
-    ASSERT_TRUE(WritePrivateProfileString(c.section, c.key, c.value, file, &error)) << error;
+    FileError error;
+    ASSERT_TRUE(WritePrivateProfileString(c.section, c.key, c.value, file, &error)) << error.path;
     EXPECT_EQ(TempDir::ReadFile(file), c.after);
     EXPECT_EQ(GetPrivateProfileString(c.section, c.key, "absent", 100, file), c.value);
 }
@@ -189,9 +240,9 @@ TEST(ProfileWriteErrors, TextThatWouldChangeTheFileStructureIsRefused)
     const std::string before = "[setup]\ncom=1\n";
     TempDir::WriteFile(file, before);
     for (const auto& c : cases) {
-        std::string error;
+        FileError error;
         EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, file, &error)) << c.key << c.value;
-        EXPECT_NE(error.find(file), std::string::npos) << error;
+        EXPECT_EQ(error.path, file);
         EXPECT_EQ(TempDir::ReadFile(file), before);
     }
 }

@@ -37,8 +37,7 @@ protected:
         PrintFixture::SetUp();
         UseChannels({ 1, 3, 5, 16 });
         dig = HomeFile("radio.dig");
-        std::string error;
-        ASSERT_TRUE(doc->OnSaveDocument(dig, &error)) << error;
+        ASSERT_TRUE(doc->OnSaveDocument(dig));
     }
 
     std::string Velmar(const std::string& args) const { return ShellQuote(kBin + "/velmar") + " " + args; }
@@ -158,6 +157,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, VelmarInfoOptions,
         InfoCase { "ChineseHelp", "--help", "chinese", "用法：velmar [FILE.dig]" },
         InfoCase { "Version", "--version", "english", "velmar " VELMAR_VERSION "\n" }),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A display that is named but gone (an ended ssh forwarding, a cron job with
+// a stale DISPLAY) does not stop a print to a file: it never needs one.
+TEST_F(PrintCommands, PrintingToAFileIgnoresAnUnreachableDisplay)
+{
+    const std::string gone = "env -u QT_QPA_PLATFORM DISPLAY=:77 WAYLAND_DISPLAY=velmar-gone-0 ";
+    const std::string modePdf = HomeFile("mode.pdf");
+    const CommandResult mode
+        = RunCommand(gone + Velmar("--print-pdf " + ShellQuote(dig) + " " + ShellQuote(modePdf)) + " 2>&1");
+    EXPECT_EQ(mode.code, 0) << mode.out;
+    EXPECT_EQ(PdfPageCount(modePdf), 1);
+    const std::string cliPdf = HomeFile("cli.pdf");
+    const CommandResult cli
+        = RunCommand(gone + Cli("print " + ShellQuote(dig) + " -o " + ShellQuote(cliPdf)) + " 2>&1");
+    EXPECT_EQ(cli.code, 0) << cli.out;
+    EXPECT_EQ(PdfPageCount(cliPdf), 1);
+}
+
+// velmar --print-pdf, which velmar-cli print runs, refuses its input as its output too.
+TEST_F(PrintCommands, PrintPdfModeRefusesTheInputAsOutput)
+{
+    const std::string before = TempDir::ReadFile(dig);
+    const CommandResult result = RunWithoutDisplay(
+        Velmar("--print-pdf " + ShellQuote(dig) + " " + ShellQuote(Home() + "/./radio.dig")));
+    EXPECT_EQ(result.code, 1);
+    EXPECT_NE(result.out.find("is the input file itself"), std::string::npos) << result.out;
+    EXPECT_EQ(TempDir::ReadFile(dig), before);
+}
 
 TEST_F(PrintCommands, CliWithoutVelmarBesideItSaysWhatIsMissing)
 {

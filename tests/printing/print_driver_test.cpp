@@ -113,6 +113,39 @@ TEST_F(PrintFixture, ExportPdfReportsAFileItCannotWriteAndKeepsTheOldOne)
     EXPECT_TRUE(boxes.empty());
 }
 
+// The document's own data file is never replaced by its printout, whether
+// through Export PDF or a print to a file, however the path is spelled.
+TEST_F(PrintFixture, PdfOverTheDocumentsOwnFileIsRefused)
+{
+    const std::string dig = HomeFile("radio.dig");
+    ASSERT_TRUE(doc->OnSaveDocument(dig));
+    const std::string before = TempDir::ReadFile(dig);
+    std::filesystem::create_symlink("radio.dig", HomeFile("link.pdf"));
+
+    chosenFiles.push_back(HomeFile("link.pdf"));
+    view->OnFileExportPdf();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.rfind("The PDF file could not be written", 0), 0u) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find(HomeFile("link.pdf") + " is the input file itself"), std::string::npos)
+        << boxes[0].text;
+
+    QPrinter& printer = AppPrinter();
+    const QPrinter::OutputFormat format = printer.outputFormat();
+    const QString previousFile = printer.outputFileName();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(Home() + "/./radio.dig"));
+    WithModalDialog([this] { view->OnFilePrint(); },
+        [](QWidget* modal) {
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->accept();
+        });
+    printer.setOutputFormat(format);
+    printer.setOutputFileName(previousFile);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[1].text.find(" is the input file itself"), std::string::npos) << boxes[1].text;
+    EXPECT_EQ(TempDir::ReadFile(dig), before);
+}
+
 TEST_F(PrintFixture, PreviewShowsEveryPageOneAtATime)
 {
     UseChannels({});

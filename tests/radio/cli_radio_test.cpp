@@ -57,6 +57,30 @@ TEST_F(CliRadioTest, ReadSavesTheClonedRangeOverANewDocument)
     EXPECT_TRUE(std::all_of(file.begin() + 48 + 0x3F0, file.end(), [](char c) { return c == '\xFF'; }));
 }
 
+// Skipped blocks do not fail a read, but the user is told which channels and
+// settings keep the values they had before (here those of --from).
+TEST_F(CliRadioTest, ReadSaysWhichBlocksItCouldNotRead)
+{
+    StartRadio({ "--wrong-address", "0x30", "--wrong-address", "0x3C0" });
+    WriteSettings({ { "password", "0" } });
+    const std::string base = dir.file("base.dig");
+    TempDir::WriteFile(base, DataFile(0x00, 0x5A));
+    const CliResult r = Cli({ "read", "-o", output, "--from", base });
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err,
+        "velmar-cli: warning: 2 block(s) could not be read; these keep their earlier values: channel 3, "
+        "beep, "
+        "batterySave, voiceAnnunciation, pttId, scanMode, squelchLevel, sideKey1, txTimeout, voxLevel, "
+        "sideKey2, "
+        "priorityChannel, voxDelay\n");
+    const std::string file = TempDir::ReadFile(output);
+    ASSERT_EQ(file.size(), 4144u);
+    EXPECT_EQ(file.substr(48 + 0x30, 8), std::string(8, '\0'));
+    EXPECT_EQ(file.substr(48 + 0x3C0, 8), std::string(8, '\0'));
+    EXPECT_EQ(static_cast<unsigned char>(file[48 + 0x38]), DefaultRadioMemory()[0x38])
+        << "the rest is the radio's";
+}
+
 TEST_F(CliRadioTest, ReadFromACopyWithItsPassword)
 {
     StartRadio({ "--password", "Ab1" });
@@ -84,11 +108,13 @@ TEST_F(CliRadioTest, WriteEndsWithTheEndCommand)
     TempDir::WriteFile(file, DataFile(0x33, 0x44));
     const CliResult r = Cli({ "write", file });
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(WaitForPcFrames(0x62, 1), 1);
-    const auto frames = Frames();
-    ASSERT_FALSE(frames.empty());
-    EXPECT_EQ(frames.back().from, "PC");
-    EXPECT_EQ(frames.back().bytes, std::vector<unsigned char> { 0x62 });
+    EXPECT_EQ(WaitForPcFrames(pc_frame::kEnd, 1), 1);
+    const std::string sent = TempDir::ReadFile(file);
+    EXPECT_EQ(PcFrames(),
+        pc_frame::Transcript({ pc_frame::Connect("VLMPROG"),
+            pc_frame::Blocks(0, 126, reinterpret_cast<const unsigned char*>(sent.data()) + 48),
+            { pc_frame::kEnd } }))
+        << "the end command follows the last block";
     const std::vector<unsigned char> memory = StopAndReadMemory();
     ASSERT_EQ(memory.size(), 4096u);
     EXPECT_TRUE(
@@ -136,7 +162,10 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, CliFailureTest,
         CliFailure { "ReadFailed", { "--short-block", "0x200" }, true, 6, "reading failed" },
         CliFailure { "CablePulledMidRead", { "--hangup-after", "300" }, true, 6, "cable pulled" },
         CliFailure { "WriteFailed", { "--refuse-write", "0x200" }, false, 7, "writing failed" },
-        CliFailure { "CablePulledMidWrite", { "--hangup-after", "300" }, false, 7, "cable pulled" }),
+        CliFailure { "CablePulledMidWrite", { "--hangup-after", "300" }, false, 7, "cable pulled" },
+        CliFailure { "PortKeepsSending", { "--stream" }, true, 11, "the port keeps sending data" },
+        CliFailure {
+            "PortKeepsSendingOnWrite", { "--stream" }, false, 11, "another device may be connected" }),
     [](const ::testing::TestParamInfo<CliFailure>& info) { return std::string(info.param.name); });
 
 TEST_F(CliRadioTest, PortsThatCannotBeOpenedSayWhy)
@@ -182,22 +211,23 @@ TEST_F(CliRadioTest, InterruptCancelsTheTransfer)
     posix_spawn_file_actions_destroy(&actions);
 
     // The first handshake shows that the transfer (and its Ctrl+C handler) runs.
-    EXPECT_EQ(WaitForPcFrames(0x02, 1), 1);
+    EXPECT_EQ(WaitForPcFrames(pc_frame::Handshake("VLMPROG"), 1), 1);
     ::kill(pid, SIGINT);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 8);
     EXPECT_NE(TempDir::ReadFile(errFile).find("cancelled"), std::string::npos);
-    EXPECT_LT(CountPcFrames(0x02), 10) << "the handshake tries stop at once";
+    EXPECT_LT(CountPcFrames(pc_frame::Handshake("VLMPROG")), 10) << "the handshake tries stop at once";
     EXPECT_EQ(TempDir::ReadFile(output), DataFile(0x11, 0x22));
 }
 
 // Without the rights to the device the message names the group to join. Runs
-// the program as an unprivileged user, so it needs root and setpriv.
+// the program as an unprivileged user.
 TEST_F(CliRadioTest, PermissionDeniedNamesTheGroup)
 {
-    if (::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0)
+    const std::string nobody = UnprivilegedPrefix();
+    if (nobody.empty())
         GTEST_SKIP() << "needs root and setpriv to run as another user";
     StartRadio({});
     WriteSettings();
@@ -211,12 +241,73 @@ TEST_F(CliRadioTest, PermissionDeniedNamesTheGroup)
     ASSERT_EQ(::stat(radio->path().c_str(), &info), 0);
     const group* owner = ::getgrgid(info.st_gid);
     ASSERT_NE(owner, nullptr);
+    // The output folder lets the user write, so only the port stands in the way.
+    const std::string out = dir.file("out");
+    ::mkdir(out.c_str(), 0777);
+    ::chmod(out.c_str(), 0777);
     const CliResult r = Cli(
-        { "read", "-o", dir.file("x.dig") }, "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups ");
+        { "read", "-o", out + "/x.dig" }, nobody);
     EXPECT_EQ(r.code, 3);
     EXPECT_NE(r.err.find("no permission to open COM1"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(std::string("usermod -aG ") + owner->gr_name + " $USER"), std::string::npos)
         << r.err;
+}
+
+// An ordinary user reads twice in a row from a port the other side keeps open
+// (the radio's end of the pseudo-terminal): the first exchange must not leave
+// the port locked for the second. Root would not notice, so it runs as nobody.
+TEST_F(CliRadioTest, AnOrdinaryUserExchangesTwiceInARow)
+{
+    const std::string nobody = UnprivilegedPrefix();
+    if (nobody.empty())
+        GTEST_SKIP() << "needs root and setpriv to run as another user";
+    StartRadio({});
+    WriteSettings();
+    ::chmod(dir.path().c_str(), 0777);
+    ::chmod(ini.c_str(), 0644);
+    ::chmod(radio->path().c_str(), 0666);
+    for (const char* name : { "first.dig", "second.dig" }) {
+        const CliResult r = Cli({ "read", "-o", dir.file(name) }, nobody);
+        EXPECT_EQ(r.code, 0) << name << ": " << r.err;
+    }
+    const std::string file = dir.file("mine.dig");
+    TempDir::WriteFile(file, DataFile(0x33, 0x44));
+    ::chmod(file.c_str(), 0644);
+    const CliResult write = Cli({ "write", file }, nobody);
+    EXPECT_EQ(write.code, 0) << write.err;
+}
+
+// Only a terminal is a port: what else [ports] may name is refused before a
+// byte is written to it, and listed as no port.
+TEST_F(CliRadioTest, WhatIsNoTerminalIsNoPort)
+{
+    const std::string file = dir.file("notes.txt");
+    TempDir::WriteFile(file, "my notes\n");
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    const std::string folder = dir.file("folder");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    WriteSettings({}, { { 1, file }, { 2, fifo }, { 3, "/dev/null" }, { 4, folder } });
+
+    const CliResult ports = Cli({ "ports" });
+    ASSERT_EQ(ports.code, 0) << ports.err;
+    for (const auto& [number, device] : std::vector<std::pair<int, std::string>> {
+             { 1, file }, { 2, fifo }, { 3, "/dev/null" }, { 4, folder } }) {
+        const std::string name = "COM" + std::to_string(number) + (number == 1 ? "*" : " ");
+        EXPECT_NE(ports.out.find(name + "\t" + device + "\tnot a serial port\n"), std::string::npos)
+            << ports.out;
+    }
+
+    for (int com = 1; com <= 4; ++com) {
+        WriteSettings({ { "com", std::to_string(com) } },
+            { { 1, file }, { 2, fifo }, { 3, "/dev/null" }, { 4, folder } });
+        const CliResult read = Cli({ "read", "-o", output });
+        EXPECT_EQ(read.code, 3) << com;
+        EXPECT_NE(read.err.find("COM" + std::to_string(com) + " ("), std::string::npos) << read.err;
+        EXPECT_NE(read.err.find("is not a serial port"), std::string::npos) << read.err;
+    }
+    EXPECT_EQ(TempDir::ReadFile(file), "my notes\n") << "no handshake went into the file";
+    EXPECT_NE(::access(output.c_str(), F_OK), 0);
 }
 
 } // namespace

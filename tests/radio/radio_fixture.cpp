@@ -29,14 +29,32 @@ std::vector<LoggedFrame> RadioFixture::Frames() const
     return ReadFrameLog(logFile);
 }
 
-int RadioFixture::CountPcFrames(unsigned char first) const
+std::vector<WireFrame> RadioFixture::PcFrames() const
 {
-    return ::CountPcFrames(logFile, first);
+    return ::PcFrames(logFile);
 }
 
-int RadioFixture::WaitForPcFrames(unsigned char first, int count) const
+std::vector<WireFrame> RadioFixture::PcFramesStartingWith(unsigned char first) const
 {
-    return ::WaitForPcFrames(logFile, first, count, 2000);
+    return ::PcFramesStartingWith(logFile, first);
+}
+
+int RadioFixture::CountPcFrames(const WireFrame& frame) const
+{
+    return ::CountPcFrames(logFile, frame);
+}
+
+int RadioFixture::WaitForPcFrames(const WireFrame& frame, int count) const
+{
+    return ::WaitForPcFrames(logFile, frame, count, 2000);
+}
+
+void RadioFixture::TearDown()
+{
+    if (malformedOnPurpose)
+        return;
+    for (const LoggedFrame& f : MalformedFrames(logFile))
+        ADD_FAILURE() << "the radio found a frame of the PC malformed: " << f.note;
 }
 
 std::vector<unsigned char> RadioFixture::StopAndReadMemory()

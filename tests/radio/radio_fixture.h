@@ -27,13 +27,19 @@ protected:
     // Settings with COM1 on the radio and the given [setup] overrides.
     void WriteSettings(const std::map<std::string, std::string>& setup = {});
 
+    // Every test ends with the radio having found no frame of the PC
+    // malformed, unless it says it sends such frames on purpose.
+    void TearDown() override;
+
     // Frames the radio logged so far (PC frames and radio replies).
     std::vector<LoggedFrame> Frames() const;
-    // How many frames the PC sent that start with the byte first.
-    int CountPcFrames(unsigned char first) const;
-    // Waits (up to 2 s) until the radio has logged at least count PC frames
-    // starting with first, for frames that get no answer; returns the count.
-    int WaitForPcFrames(unsigned char first, int count) const;
+    std::vector<WireFrame> PcFrames() const;
+    std::vector<WireFrame> PcFramesStartingWith(unsigned char first) const;
+    // How many times the PC sent exactly frame.
+    int CountPcFrames(const WireFrame& frame) const;
+    // Waits (up to 2 s) until the radio has logged frame count times, for
+    // frames that get no answer; returns the count.
+    int WaitForPcFrames(const WireFrame& frame, int count) const;
     // Stops the radio and returns its memory as it wrote it on exit.
     std::vector<unsigned char> StopAndReadMemory();
 
@@ -42,6 +48,7 @@ protected:
     std::string logFile = dir.file("radio.log");
     std::string dumpFile = dir.file("radio.dig");
     std::unique_ptr<RadioSimProcess> radio;
+    bool malformedOnPurpose = false;
 };
 
 // The radio's built-in memory (what a fresh radio answers), read once.

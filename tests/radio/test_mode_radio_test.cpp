@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace pc_frame;
+
 class TestModeTest : public RadioFixture
 {
 protected:
@@ -52,8 +54,9 @@ TEST_F(TestModeTest, FullReadTakesTheFirstKilobyteWithoutLookingAtHeaders)
     EXPECT_TRUE(Equal(0, 0x3B0, memory));
     EXPECT_TRUE(Equal(0x3B6, 0x400, memory)) << "including the calibration block";
     EXPECT_TRUE(std::all_of(image.begin() + 0x400, image.end(), [](unsigned char b) { return b == 0x11; }));
-    EXPECT_EQ(CountPcFrames(0x52), 128);
-    EXPECT_EQ(CountPcFrames(0x05), 1);
+    // One attempt per block, the wrong address notwithstanding.
+    EXPECT_EQ(
+        PcFrames(), Transcript({ Connect("VLMPROG"), { kPasswordQuery, kAck }, ReadRequests(0, 128, true) }));
 }
 
 TEST_F(TestModeTest, DebugModeSendsCalibrationLiveAndWriteAllEndsIt)
@@ -70,17 +73,17 @@ TEST_F(TestModeTest, DebugModeSendsCalibrationLiveAndWriteAllEndsIt)
     EXPECT_EQ(procedures.DebugMode(), 0);
     EXPECT_FALSE(link.IsOpen());
 
-    // 0x62 ends debug mode before the new handshake of the write-all.
-    const auto frames = Frames();
-    std::vector<unsigned char> firsts;
-    for (const LoggedFrame& f : frames)
-        if (f.from == "PC")
-            firsts.push_back(f.bytes[0]);
-    const auto end = std::find(firsts.begin(), firsts.end(), 0x62);
-    ASSERT_NE(end, firsts.end());
-    EXPECT_EQ(*(end + 1), 0x02);
-    EXPECT_EQ(std::count(firsts.begin(), firsts.end(), 0x67), 2);
-    EXPECT_EQ(std::count(firsts.begin(), firsts.end(), 0x57), 128);
+    // The full read, debug mode's calibration read and its two live frames,
+    // then 0x62 before the new handshake of the write-all.
+    std::array<unsigned char, 4096> calibrated = image;
+    calibrated[0x3F2] = DefaultRadioMemory()[0x3F2];
+    calibrated[0x3F6] = DefaultRadioMemory()[0x3F6];
+    EXPECT_EQ(PcFrames(),
+        Transcript(
+            { Connect("VLMPROG"), { kPasswordQuery, kAck }, ReadRequests(0, 128, true), Connect("VLMPROG"),
+                { kPasswordQuery, kAck, ReadRequest(0x3F0), Calibration(calibrated.data()),
+                    Calibration(image.data()), kEnd },
+                Connect("VLMPROG"), Blocks(0, 128, image.data()) }));
 
     const std::vector<unsigned char> memory = StopAndReadMemory();
     ASSERT_EQ(memory.size(), 4096u);
@@ -93,8 +96,8 @@ TEST_F(TestModeTest, WriteAllStopsAtARefusedBlockWithThePortOpen)
     SetUpRadio({ "--refuse-write", "0x200:1" });
     EXPECT_EQ(procedures.WriteAll(), TestModeOutcome::WriteFailed);
     EXPECT_TRUE(link.IsOpen());
-    EXPECT_EQ(CountPcFrames(0x57), 0x200 / 8 + 1) << "one attempt per block";
-    EXPECT_EQ(CountPcFrames(0x62), 0) << "no end command outside debug mode";
+    // One attempt per block; no end command outside debug mode.
+    EXPECT_EQ(PcFrames(), Transcript({ Connect("VLMPROG"), Blocks(0, 0x200 / 8 + 1, image.data()) }));
 }
 
 TEST_F(TestModeTest, LeavingWithoutDebugModeSendsNothing)
@@ -112,7 +115,7 @@ TEST_F(TestModeTest, LeavingDebugModeSendsTheEndCommandAndCloses)
     ASSERT_EQ(procedures.StartDebugMode(), TestModeOutcome::Ok);
     procedures.EndDebugMode();
     EXPECT_FALSE(link.IsOpen());
-    EXPECT_EQ(WaitForPcFrames(0x62, 1), 1);
+    EXPECT_EQ(WaitForPcFrames(kEnd, 1), 1);
 }
 
 struct ProcedureFailure
@@ -144,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, TestModeFailureTest,
         ProcedureFailure { "ShortIdentification", { "--ident-length", "7" }, TestModeOutcome::TypeError },
         ProcedureFailure { "ShortPassword", { "--password-length", "0" }, TestModeOutcome::ReadFailed },
         ProcedureFailure { "ShortBlock", { "--short-block", "0x3F8" }, TestModeOutcome::ReadFailed },
-        ProcedureFailure { "CablePulled", { "--hangup-after", "100" }, TestModeOutcome::ReadFailed }),
+        ProcedureFailure { "CablePulled", { "--hangup-after", "100" }, TestModeOutcome::ReadFailed },
+        ProcedureFailure { "PortKeepsSending", { "--stream" }, TestModeOutcome::PortStreaming }),
     [](const ::testing::TestParamInfo<ProcedureFailure>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -16,6 +16,8 @@
 
 namespace {
 
+using namespace pc_frame;
+
 constexpr int kCloned = 0x3F0;
 
 struct Sample
@@ -97,18 +99,10 @@ TEST_F(TransferTest, ReadFillsExactlyTheClonedRangeAndReports100)
     ASSERT_EQ(radioMemory.size(), 4096u);
     EXPECT_TRUE(std::equal(image.begin(), image.begin() + kCloned, radioMemory.begin()));
     EXPECT_TRUE(std::equal(image.begin() + kCloned, image.end(), original.begin() + kCloned));
-    EXPECT_EQ(CountPcFrames(0x52), 126);
-    EXPECT_EQ(CountPcFrames(0x05), 1);
-    EXPECT_EQ(CountPcFrames(0x62), 0) << "nothing ends a read";
     EXPECT_TRUE(link.IsOpen()) << "the worker leaves the port open";
-    // Blocks travel in ascending order.
-    int expected = 0;
-    for (const LoggedFrame& f : Frames()) {
-        if (f.from == "PC" && f.bytes[0] == 0x52) {
-            EXPECT_EQ(f.bytes[1] << 8 | f.bytes[2], expected);
-            expected += 8;
-        }
-    }
+    // Each block requested once, in ascending order, and acknowledged; nothing ends a read.
+    EXPECT_EQ(
+        PcFrames(), Transcript({ Connect("VLMPROG"), { kPasswordQuery, kAck }, ReadRequests(0, 126, true) }));
 }
 
 TEST_F(TransferTest, WriteSendsTheClonedRangeAndNothingElse)
@@ -118,7 +112,8 @@ TEST_F(TransferTest, WriteSendsTheClonedRangeAndNothingElse)
     Run(0);
     EXPECT_EQ(job.status, WriteDone);
     EXPECT_EQ(job.progress, 100);
-    EXPECT_EQ(CountPcFrames(0x05), 0) << "a write sends no password query";
+    // No password query; the end command is the caller's.
+    EXPECT_EQ(PcFrames(), Transcript({ Connect("VLMPROG"), Blocks(0, 126, image.data()) }));
     const std::vector<unsigned char> memory = StopAndReadMemory();
     ASSERT_EQ(memory.size(), 4096u);
     EXPECT_TRUE(std::equal(memory.begin(), memory.begin() + kCloned, image.begin()));
@@ -133,7 +128,7 @@ TEST_F(TransferTest, EmptyHandshakeTextSendsZeros)
     EXPECT_EQ(job.status, ReadDone);
     const auto frames = Frames();
     ASSERT_FALSE(frames.empty());
-    EXPECT_EQ(frames[0].bytes, (std::vector<unsigned char> { 2, 0, 0, 0, 0, 0, 0, 0 }));
+    EXPECT_EQ(frames[0].bytes, (WireFrame { 2, 0, 0, 0, 0, 0, 0, 0 }));
 }
 
 TEST_F(TransferTest, SearchFindsTheRadioOnCom3AndStoresIt)
@@ -154,13 +149,40 @@ TEST_F(TransferTest, SearchFindsTheRadioOnCom3AndStoresIt)
     }
 }
 
+// A device that streams on the configured port is passed over like a silent
+// one: the search goes on and finds the radio.
+TEST_F(TransferTest, SearchPassesAPortThatKeepsSending)
+{
+    StartRadio({});
+    RadioSimProcess gps({ "--stream" });
+    WriteSettings({ { "searchcom", "1" }, { "com", "1" } }, { { 1, gps.path() }, { 3, radio->path() } });
+    Run(1);
+    EXPECT_EQ(job.status, ReadDone);
+    EXPECT_EQ(GetPrivateProfileInt("setup", "com", 0, ini), 3);
+}
+
+// Emptying the input of a port that streams honours cancel at once.
+TEST_F(TransferTest, CancelReachesTheEmptyingOfAPortThatKeepsSending)
+{
+    StartRadio({ "--stream" });
+    WriteSettings();
+    ASSERT_TRUE(WaitForLogNote(logFile, "streaming", 2000));
+    link.SetSettingsPath(ini);
+    CloneProtocol protocol(link, ini);
+    CloneProtocol::ConnectHooks hooks;
+    int asked = 0;
+    hooks.cancelled = [&asked] { return ++asked > 0; };
+    EXPECT_EQ(protocol.Connect(hooks), CloneProtocol::ConnectOutcome::Cancelled);
+    EXPECT_EQ(asked, 1) << "asked after the first byte, not after thousands";
+}
+
 TEST_F(TransferTest, PasswordOffSendsNoQueryAndComparesNothing)
 {
     StartRadio({ "--password", "Zz9" });
     WriteSettings({ { "password", "0" } });
     Run(1);
     EXPECT_EQ(job.status, ReadDone);
-    EXPECT_EQ(CountPcFrames(0x05), 0);
+    EXPECT_EQ(CountPcFrames(kPasswordQuery), 0);
 }
 
 TEST_F(TransferTest, MatchingPasswordReads)
@@ -179,7 +201,8 @@ TEST_F(TransferTest, GarbledHandshakeAcknowledgesAreRetried)
     WriteSettings();
     Run(1);
     EXPECT_EQ(job.status, ReadDone);
-    EXPECT_EQ(CountPcFrames(0x02) - 1, 4) << "four handshakes and one identification request";
+    EXPECT_EQ(CountPcFrames(Handshake("VLMPROG")), 4);
+    EXPECT_EQ(CountPcFrames(kIdentRequest), 1);
 }
 
 TEST_F(TransferTest, WrongAddressTwiceThenRightIsStored)
@@ -198,8 +221,10 @@ TEST_F(TransferTest, CancelStopsAfterTheBlockInProgress)
     WriteSettings();
     Run(1, [](const Sample& s) { return s.status == Reading && s.progress >= 20; });
     EXPECT_EQ(job.status, Reading);
-    const int requested = CountPcFrames(0x52);
+    const std::vector<WireFrame> requests = PcFramesStartingWith(0x52);
+    const int requested = static_cast<int>(requests.size());
     EXPECT_LT(requested, 126);
+    EXPECT_EQ(requests, ReadRequests(0, requested));
     EXPECT_EQ(job.progress, CloneProtocol::ProgressPercent(requested))
         << "no block after the one in progress";
 }
@@ -210,8 +235,10 @@ TEST_F(TransferTest, CancelDuringWriteStopsAfterTheBlockInProgress)
     WriteSettings();
     Run(0, [](const Sample& s) { return s.status == Writing && s.progress >= 20; });
     EXPECT_EQ(job.status, Writing);
-    const int written = CountPcFrames(0x57);
+    const std::vector<WireFrame> blocks = PcFramesStartingWith(0x57);
+    const int written = static_cast<int>(blocks.size());
     EXPECT_LT(written, 126);
+    EXPECT_EQ(blocks, Blocks(0, written, image.data()));
     EXPECT_EQ(job.progress, CloneProtocol::ProgressPercent(written));
 }
 
@@ -226,7 +253,7 @@ TEST_F(TransferTest, CancelEndsHandshakeTries)
         return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(200);
     });
     EXPECT_EQ(job.status, Idle);
-    EXPECT_LT(CountPcFrames(0x02), 10);
+    EXPECT_LT(CountPcFrames(Handshake("VLMPROG")), 10);
 }
 
 TEST_F(TransferTest, CancelEndsThePortSearch)
@@ -240,7 +267,7 @@ TEST_F(TransferTest, CancelEndsThePortSearch)
     EXPECT_EQ(job.status, SearchingPort);
     EXPECT_EQ(job.foundPort, 2);
     EXPECT_EQ(GetPrivateProfileInt("setup", "com", 0, ini), 1);
-    EXPECT_LT(CountPcFrames(0x02), 3 * 10);
+    EXPECT_LT(CountPcFrames(Handshake("VLMPROG")), 3 * 10);
 }
 
 TEST_F(TransferTest, CablePulledMidReadFailsTheRead)
@@ -315,8 +342,11 @@ INSTANTIATE_TEST_SUITE_P(FailureTable, TransferFailureTest,
         FailureCase { "ShortBlockThreeTimes", { "--short-block", "0x100" }, {}, true, 1, ReadFailed, -1 },
         FailureCase {
             "WrongAddressThreeTimesSkips", { "--wrong-address", "0x100" }, {}, true, 1, ReadDone, 0x100 },
-        FailureCase {
-            "BlockRefusedThreeTimes", { "--refuse-write", "0x100" }, {}, true, 0, WriteFailed, -1 }),
+        FailureCase { "BlockRefusedThreeTimes", { "--refuse-write", "0x100" }, {}, true, 0, WriteFailed, -1 },
+        FailureCase { "PortKeepsSending", { "--stream" }, {}, true, 1, PortStreaming, -1 },
+        FailureCase { "PortKeepsSendingOnWrite", { "--stream" }, {}, true, 0, PortStreaming, -1 },
+        FailureCase { "PortKeepsSendingSearchFindsNothing", { "--stream" }, { { "searchcom", "1" } }, true, 1,
+            PortStreaming, -1 }),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 } // namespace

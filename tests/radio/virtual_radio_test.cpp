@@ -1,6 +1,7 @@
-// The virtual radio's own promises that the demo and the benchmark rely on:
-// its memory file is served and kept, a bad file is refused untouched, and
-// pacing and a radio that does not echo acknowledges still speak the protocol.
+// The virtual radio's own promises that the demo, the benchmark and the tests
+// rely on: its memory file is served and kept, a bad file is refused
+// untouched, pacing and a radio that does not echo acknowledges still speak
+// the protocol, and a malformed frame is logged and not answered.
 
 #include "radio/radio_fixture.h"
 
@@ -10,6 +11,7 @@
 #include "radio/transfer_job.h"
 #include "radio/transfer_worker.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <thread>
@@ -58,7 +60,7 @@ TEST_F(VirtualRadioTest, ServesItsMemoryFileAndKeepsWhatIsWritten)
     image[0x20] ^= 0xFF;
     ASSERT_EQ(Transfer(0), WriteDone);
     CloneProtocol(link, ini).SendEndCommand();
-    ASSERT_EQ(WaitForPcFrames(0x62, 1), 1);
+    ASSERT_EQ(WaitForPcFrames(pc_frame::kEnd, 1), 1);
     // The write session is saved at its end, before the radio stops.
     const auto savedByte = [&memory] {
         const std::string bytes = TempDir::ReadFile(memory);
@@ -101,11 +103,82 @@ TEST_P(VirtualRadioModeTest, SpeaksTheProtocol)
     image[0x3F0] = 0x99;
     procedures.SendCalibration();
     procedures.EndDebugMode();
-    ASSERT_EQ(WaitForPcFrames(0x62, 1), 1);
+    ASSERT_EQ(WaitForPcFrames(pc_frame::kEnd, 1), 1);
     const std::vector<unsigned char> memory = StopAndReadMemory();
     ASSERT_EQ(memory.size(), 4096u);
     EXPECT_EQ(memory[0x3F0], 0x99);
 }
+
+// Every byte of a frame counts: a frame the radio cannot take is logged with
+// what is wrong and not answered, changes nothing, and the next good frame is
+// answered as usual.
+struct MalformedCase
+{
+    const char* name;
+    WireFrame frame;
+    const char* fault;
+    int untouched; // the block read after it, which must hold the radio's own bytes
+};
+
+void PrintTo(const MalformedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class MalformedFrameTest : public VirtualRadioTest, public ::testing::WithParamInterface<MalformedCase>
+{
+};
+
+WireFrame WithData(WireFrame head)
+{
+    head.insert(head.end(), { 1, 2, 3, 4, 5, 6, 7, 8 });
+    return head;
+}
+
+TEST_P(MalformedFrameTest, IsLoggedAndNotAnswered)
+{
+    const MalformedCase& c = GetParam();
+    malformedOnPurpose = true;
+    StartRadio({});
+    WriteSettings({ { "password", "0" } });
+    link.SetSettingsPath(ini);
+    CloneProtocol protocol(link, ini);
+    ASSERT_EQ(protocol.Connect(), CloneProtocol::ConnectOutcome::Connected);
+    ASSERT_EQ(
+        link.Write(c.frame.data(), static_cast<int>(c.frame.size()), 0), static_cast<int>(c.frame.size()));
+
+    unsigned char reply[12] = {};
+    ASSERT_EQ(protocol.RequestBlock(c.untouched, reply), 12);
+    const auto& memory = DefaultRadioMemory();
+    EXPECT_EQ(WireFrame(reply, reply + 12), pc_frame::Block(c.untouched, memory.data()))
+        << "the next reply answers the next frame, from unchanged memory";
+
+    const std::vector<LoggedFrame> frames = Frames();
+    const auto bad = std::find_if(frames.begin(), frames.end(),
+        [&](const LoggedFrame& f) { return f.from == "PC" && f.bytes == c.frame; });
+    ASSERT_NE(bad, frames.end());
+    EXPECT_EQ(bad->note, std::string("malformed: ") + c.fault + ", not answered");
+    ASSERT_NE(bad + 1, frames.end());
+    EXPECT_EQ((bad + 1)->from, "PC") << "no reply between the frame and the next request";
+    EXPECT_EQ((bad + 1)->bytes, pc_frame::ReadRequest(c.untouched));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, MalformedFrameTest,
+    ::testing::Values(
+        MalformedCase { "ReadLengthByte", { 0x52, 0x01, 0x00, 0x07 }, "length byte 07, not 08", 0x100 },
+        MalformedCase {
+            "ReadInsideABlock", { 0x52, 0x01, 0x04, 0x08 }, "address 104 does not start a block", 0x100 },
+        MalformedCase { "ReadPastTheMemory", { 0x52, 0x04, 0x00, 0x08 },
+            "address 400 is past the memory that travels", 0x100 },
+        MalformedCase {
+            "WriteLengthByte", WithData({ 0x57, 0x00, 0x20, 0x10 }), "length byte 10, not 08", 0x20 },
+        MalformedCase { "WriteInsideABlock", WithData({ 0x57, 0x00, 0x1C, 0x08 }),
+            "address 01C does not start a block", 0x18 },
+        MalformedCase { "CalibrationAddress", WithData({ 0x67, 0x03, 0xE8, 0x08 }),
+            "calibration frame for address 3E8, not 3F0", 0x3F0 },
+        MalformedCase {
+            "CalibrationLengthByte", WithData({ 0x67, 0x03, 0xF0, 0x00 }), "length byte 00, not 08", 0x3F0 }),
+    [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Modes, VirtualRadioModeTest, ::testing::Values("--pace", "--no-ack-echo"),
     [](const ::testing::TestParamInfo<const char*>& info) {

@@ -193,14 +193,30 @@ std::vector<LoggedFrame> RadioUiFixture::Frames() const
     return ReadFrameLog(logFile);
 }
 
-int RadioUiFixture::CountPcFrames(unsigned char first) const
+std::vector<WireFrame> RadioUiFixture::PcFrames() const
 {
-    return ::CountPcFrames(logFile, first);
+    return ::PcFrames(logFile);
 }
 
-bool RadioUiFixture::WaitForPcFrames(unsigned char first, int count, int ms) const
+std::vector<WireFrame> RadioUiFixture::PcFramesStartingWith(unsigned char first) const
 {
-    return ::WaitForPcFrames(logFile, first, count, ms) >= count;
+    return ::PcFramesStartingWith(logFile, first);
+}
+
+int RadioUiFixture::CountPcFrames(const WireFrame& frame) const
+{
+    return ::CountPcFrames(logFile, frame);
+}
+
+bool RadioUiFixture::WaitForPcFrames(const WireFrame& frame, int count, int ms) const
+{
+    return ::WaitForPcFrames(logFile, frame, count, ms) >= count;
+}
+
+void RadioUiFixture::TearDown()
+{
+    for (const LoggedFrame& f : MalformedFrames(logFile))
+        ADD_FAILURE() << "the radio found a frame of the PC malformed: " << f.note;
 }
 
 Memory RadioUiFixture::StopAndReadMemory()

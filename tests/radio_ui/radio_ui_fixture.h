@@ -31,7 +31,8 @@ using Memory = std::array<std::uint8_t, 4096>;
 
 // A pseudo-terminal of the test's own: a port that exists, opens, and
 // answers nothing.
-class Pty {
+class Pty
+{
 public:
     Pty();
     ~Pty();
@@ -44,7 +45,8 @@ private:
     std::string m_path;
 };
 
-class RadioUiFixture : public ::testing::Test {
+class RadioUiFixture : public ::testing::Test
+{
 protected:
     RadioUiFixture();
     ~RadioUiFixture() override;
@@ -59,7 +61,8 @@ protected:
     // testpw=secret, language=english) overridden by setup; COMn = path for
     // the given ports (default: COM1 on the radio).
     void WriteSettings(const std::map<std::string, std::string>& setup = {});
-    void WriteSettings(const std::map<std::string, std::string>& setup, const std::map<int, std::string>& ports);
+    void WriteSettings(
+        const std::map<std::string, std::string>& setup, const std::map<int, std::string>& ports);
     // Starts the application; the test fails when start-up fails.
     void StartApp();
 
@@ -68,18 +71,24 @@ protected:
     // still open is rejected, and the test fails.
     void RunCommand(int commandId, const std::function<bool(QWidget*)>& tick, int limitMs = 20000);
     // Runs modal (a dialog's DoModal or a command) under the same driver.
-    void Drive(const std::function<void()>& modal, const std::function<bool(QWidget*)>& tick, int limitMs = 20000);
+    void Drive(
+        const std::function<void()>& modal, const std::function<bool(QWidget*)>& tick, int limitMs = 20000);
     // Clicks control id of dialog from the event loop, so a click that runs a
     // modal dialog or blocks does not run inside the driver's tick.
     static void ClickLater(QWidget* dialog, int id);
     static void ClickNow(QWidget* dialog, int id);
     static QString ControlText(QWidget* dialog, int id);
 
+    // Every test ends with the radio having found no frame of the PC malformed.
+    void TearDown() override;
+
     std::vector<LoggedFrame> Frames() const;
-    int CountPcFrames(unsigned char first) const;
-    // Waits up to ms for the radio to log count PC frames starting with first
-    // (it logs what it has read, a moment after the PC wrote it).
-    bool WaitForPcFrames(unsigned char first, int count, int ms = 2000) const;
+    std::vector<WireFrame> PcFrames() const;
+    std::vector<WireFrame> PcFramesStartingWith(unsigned char first) const;
+    int CountPcFrames(const WireFrame& frame) const;
+    // Waits up to ms for the radio to log frame count times (it logs what it
+    // has read, a moment after the PC wrote it).
+    bool WaitForPcFrames(const WireFrame& frame, int count, int ms = 2000) const;
     Memory StopAndReadMemory();
     std::string SetupValue(const std::string& key) const;
 

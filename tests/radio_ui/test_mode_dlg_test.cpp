@@ -54,18 +54,11 @@ QColor LabelColour(const CTestModeDlg* dialog, int row)
     return dialog->RowLabel(row)->palette().color(QPalette::WindowText);
 }
 
-class TestModeTest : public RadioUiFixture {
+class TestModeTest : public RadioUiFixture
+{
 protected:
     // The live calibration frames the radio received so far.
-    std::vector<std::vector<unsigned char>> LiveFrames() const
-    {
-        std::vector<std::vector<unsigned char>> frames;
-        for (const LoggedFrame& f : Frames()) {
-            if (f.from == "PC" && !f.bytes.empty() && f.bytes[0] == 0x67)
-                frames.push_back(f.bytes);
-        }
-        return frames;
-    }
+    std::vector<WireFrame> LiveFrames() const { return PcFramesStartingWith(0x67); }
 
     // Runs the Test Mode command: types password, then, once the calibration
     // dialog is up, calls calibrate until it returns true and cancels both dialogs.
@@ -140,11 +133,13 @@ TEST_F(TestModeTest, TheFullReadBringsAllOfTheFirstKilobyteIncludingCalibration)
     });
 
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(CountPcFrames(0x52), 128);
     EXPECT_TRUE(std::equal(radioMemory.begin(), radioMemory.begin() + 0x400, Doc()->Image().bytes.begin()));
     EXPECT_EQ(shown, (std::vector<int> { 0, 255, 10, 20, 30, 40 }));
     EXPECT_EQ(texts[1], QStringLiteral("255"));
-    EXPECT_EQ(CountPcFrames(0x62), 0) << "Cancel outside debug mode sends nothing";
+    // Cancel outside debug mode sends nothing after the read.
+    EXPECT_EQ(PcFrames(),
+        pc_frame::Transcript({ pc_frame::Connect("VLMPROG"), { pc_frame::kPasswordQuery, pc_frame::kAck },
+            pc_frame::ReadRequests(0, 128, true) }));
 }
 
 TEST_F(TestModeTest, AReadFailingPartWayLeavesTheDocumentAlone)
@@ -176,7 +171,7 @@ TEST_F(TestModeTest, DebugModeSendsOneLiveFramePerCommittedChangeAndWriteAllEnds
     bool started = false;
     bool committed = false;
     std::size_t liveAfterStart = 0;
-    std::vector<std::vector<unsigned char>> liveAfterCommit;
+    std::vector<WireFrame> liveAfterCommit;
     int debugAfterWrite = -1;
     RunTestMode("secret", [&](CTestModeDlg* dialog) {
         if (!started) {
@@ -197,7 +192,8 @@ TEST_F(TestModeTest, DebugModeSendsOneLiveFramePerCommittedChangeAndWriteAllEnds
             Key(dialog, QEvent::KeyRelease, Qt::Key_Right, true);
             Key(dialog, QEvent::KeyPress, Qt::Key_Right, true);
             Key(dialog, QEvent::KeyRelease, Qt::Key_Right);
-            WaitForPcFrames(0x67, 2, 1000);
+            WireFrame moved = pc_frame::Calibration(Doc()->Image().bytes.data());
+            WaitForPcFrames(moved, 1, 1000);
             liveAfterCommit = LiveFrames();
             ClickLater(dialog, kWriteAllId);
             committed = true;
@@ -223,20 +219,14 @@ TEST_F(TestModeTest, DebugModeSendsOneLiveFramePerCommittedChangeAndWriteAllEnds
     EXPECT_EQ(boxes[0].type, unsigned(MB_OK));
     EXPECT_EQ(debugAfterWrite, 0);
 
-    // The end command comes first, then a new handshake and the 128 blocks.
-    const std::vector<LoggedFrame> frames = Frames();
-    std::vector<unsigned char> pc;
-    for (const LoggedFrame& f : frames) {
-        if (f.from == "PC" && !f.bytes.empty())
-            pc.push_back(f.bytes[0]);
-    }
-    const auto end = std::find(pc.begin(), pc.end(), 0x62);
-    ASSERT_NE(end, pc.end());
-    EXPECT_EQ(std::count(end, pc.end(), 0x62), 1) << "Cancel after write-all sends no second end command";
-    const auto firstWrite = std::find(pc.begin(), pc.end(), 0x57);
-    EXPECT_LT(end - pc.begin(), firstWrite - pc.begin());
-    EXPECT_NE(std::find(end, firstWrite, 0x02), firstWrite) << "a handshake between the end command and the blocks";
-    EXPECT_EQ(std::count(pc.begin(), pc.end(), 0x57), 128);
+    // The end command comes first, then a new handshake and the 128 blocks;
+    // Cancel after the write-all sends no second end command.
+    const std::vector<WireFrame> frames = PcFrames();
+    const auto end = std::find(frames.begin(), frames.end(), pc_frame::kEnd);
+    ASSERT_NE(end, frames.end());
+    EXPECT_EQ(std::vector<WireFrame>(end, frames.end()),
+        pc_frame::Transcript({ { pc_frame::kEnd }, pc_frame::Connect("VLMPROG"),
+            pc_frame::Blocks(0, 128, Doc()->Image().bytes.data()) }));
     EXPECT_FALSE(App()->GetSerialLink().IsOpen());
     EXPECT_EQ(StopAndReadMemory()[kCalibration], 3);
 }
@@ -257,13 +247,14 @@ TEST_F(TestModeTest, CancelInDebugModeSendsTheEndCommandAndClosesThePort)
     });
 
     EXPECT_TRUE(boxes.empty());
-    EXPECT_TRUE(WaitForPcFrames(0x62, 1));
-    EXPECT_EQ(CountPcFrames(0x62), 1);
+    EXPECT_TRUE(WaitForPcFrames(pc_frame::kEnd, 1));
+    EXPECT_EQ(CountPcFrames(pc_frame::kEnd), 1);
     EXPECT_FALSE(App()->GetSerialLink().IsOpen());
 }
 
 // The rows without a radio: keys, wrap-around, commits and the red label.
-class CalibrationRowsTest : public RadioUiFixture {
+class CalibrationRowsTest : public RadioUiFixture
+{
 protected:
     void SetUp() override
     {
@@ -278,13 +269,14 @@ protected:
     void RunDialog(const std::function<void(CTestModeDlg*)>& script)
     {
         CTestModeDlg dialog(Frame());
-        Drive([&] { dialog.DoModal(); }, [&](QWidget* modal) {
-            if (modal != &dialog)
-                return false;
-            script(&dialog);
-            ClickNow(modal, IDCANCEL);
-            return true;
-        });
+        Drive([&] { dialog.DoModal(); },
+            [&](QWidget* modal) {
+                if (modal != &dialog)
+                    return false;
+                script(&dialog);
+                ClickNow(modal, IDCANCEL);
+                return true;
+            });
     }
 };
 
@@ -321,7 +313,8 @@ TEST_F(CalibrationRowsTest, ArrowKeysWrapAndCommitOnlyOnRelease)
         storedAtPress = Doc()->GetCalibration(0);
         Key(dialog, QEvent::KeyRelease, Qt::Key_Left);
         // Row 1 holds 255: Right wraps to 0, even though the mouse last used row 0's bar.
-        QTest::mouseClick(dialog->ScrollBar(0), Qt::LeftButton, {}, SubControl(dialog->ScrollBar(0), QStyle::SC_ScrollBarAddPage).center());
+        QTest::mouseClick(dialog->ScrollBar(0), Qt::LeftButton, {},
+            SubControl(dialog->ScrollBar(0), QStyle::SC_ScrollBarAddPage).center());
         Key(dialog, QEvent::KeyPress, Qt::Key_Down);
         Key(dialog, QEvent::KeyPress, Qt::Key_Right);
         Key(dialog, QEvent::KeyRelease, Qt::Key_Right);

@@ -6,6 +6,7 @@
 #include "model/velmar_doc.h"
 #include "radio/serial_link.h"
 #include "radio/ui/transfer_dlg.h"
+#include "shell/lang_string.h"
 #include "shell/ui/main_frame.h"
 #include "shell/ui/velmar_app.h"
 #include "templates/command_ids.h"
@@ -28,7 +29,8 @@ bool SameBytes(const Memory& a, const Memory& b, int from, int to)
     return std::equal(a.begin() + from, a.begin() + to, b.begin() + from);
 }
 
-class TransferDlgTest : public RadioUiFixture {
+class TransferDlgTest : public RadioUiFixture
+{
 protected:
     Memory DocBytes() const { return Doc()->Image().bytes; }
 
@@ -63,7 +65,9 @@ TEST_F(TransferDlgTest, ReadReplacesTheDocumentAndRefreshesTheView)
     EXPECT_TRUE(SameBytes(after, before, kTransferBytes, 4096));
     EXPECT_TRUE(boxes.empty());
     EXPECT_FALSE(App()->GetSerialLink().IsOpen());
-    EXPECT_EQ(CountPcFrames(0x62), 0) << "a read ends without the end command";
+    EXPECT_EQ(PcFrames(),
+        pc_frame::Transcript({ pc_frame::Connect("VLMPROG"), pc_frame::ReadRequests(0, 126, true) }))
+        << "a read ends without the end command";
     EXPECT_EQ(Doc()->GetSquelchLevel(), 3);
     auto* squelch = Frame()->findChild<QComboBox*>(QStringLiteral("ctl%1").arg(kSquelchListId));
     ASSERT_NE(squelch, nullptr);
@@ -127,20 +131,17 @@ TEST_F(TransferDlgTest, WriteSendsTheBlocksThenTheEndCommand)
     EXPECT_EQ(title, QString::fromStdString(Text("IDS_WRITEDATA")));
     EXPECT_TRUE(boxes.empty());
     EXPECT_FALSE(App()->GetSerialLink().IsOpen());
-    EXPECT_TRUE(WaitForPcFrames(0x62, 1));
+    EXPECT_TRUE(WaitForPcFrames(pc_frame::kEnd, 1));
     const Memory radioMemory = StopAndReadMemory();
-    std::vector<unsigned char> pcFirstBytes;
-    for (const LoggedFrame& f : Frames()) {
-        if (f.from == "PC" && !f.bytes.empty())
-            pcFirstBytes.push_back(f.bytes[0]);
-    }
-    EXPECT_EQ(std::count(pcFirstBytes.begin(), pcFirstBytes.end(), 0x57), 126);
-    ASSERT_FALSE(pcFirstBytes.empty());
-    EXPECT_EQ(pcFirstBytes.back(), 0x62) << "the end command follows the last block";
+    EXPECT_EQ(PcFrames(),
+        pc_frame::Transcript(
+            { pc_frame::Connect("VLMPROG"), pc_frame::Blocks(0, 126, sent.data()), { pc_frame::kEnd } }))
+        << "the end command follows the last block";
     EXPECT_TRUE(SameBytes(radioMemory, sent, 0, kTransferBytes));
 }
 
-struct ErrorCase {
+struct ErrorCase
+{
     const char* name;
     std::vector<std::string> radioArgs;
     std::map<std::string, std::string> setup;
@@ -152,7 +153,9 @@ void PrintTo(const ErrorCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class TransferErrorTest : public TransferDlgTest, public ::testing::WithParamInterface<ErrorCase> {};
+class TransferErrorTest : public TransferDlgTest, public ::testing::WithParamInterface<ErrorCase>
+{
+};
 
 TEST_P(TransferErrorTest, ShowsOneErrorBoxAndCloses)
 {
@@ -179,9 +182,81 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, TransferErrorTest,
     ::testing::Values(ErrorCase { "SilentRadio", { "--silent" }, {}, "IDS_ERROR_PORTCONN" },
         ErrorCase { "EmptyIdentification", { "--ident-length", "0" }, {}, "IDS_ERROR_PORTCONN" },
         ErrorCase { "ShortIdentification", { "--ident-length", "5" }, {}, "IDS_ERROR_TYPE" },
-        ErrorCase { "OtherReadPassword", { "--password", "1234" }, { { "password", "1" } },
-            "IDS_ERROR_PASSWORD" }),
+        ErrorCase {
+            "OtherReadPassword", { "--password", "1234" }, { { "password", "1" } }, "IDS_ERROR_PASSWORD" }),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+
+// A port that is no radio's gets a box that names it and says what is wrong;
+// the dialog closes, in bounded time even when the port never stops sending.
+struct PortCase
+{
+    const char* name;
+    bool streamingRadio; // otherwise COM1 is a regular file
+    const char* textKey;
+};
+
+void PrintTo(const PortCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class TransferPortTest : public TransferDlgTest, public ::testing::WithParamInterface<PortCase>
+{
+};
+
+TEST_P(TransferPortTest, NamesThePortInItsBox)
+{
+    const PortCase& c = GetParam();
+    const std::string notes = home.file("notes.txt");
+    TempDir::WriteFile(notes, "my notes\n");
+    std::string device = notes;
+    if (c.streamingRadio) {
+        StartRadio(MarkedMemory(), { "--stream" });
+        device = radio->path();
+    }
+    WriteSettings({}, { { 1, device } });
+    StartApp();
+    const Memory before = DocBytes();
+
+    for (const int command : { ID_READ_RADIO, ID_WRITE_RADIO })
+        ConfirmCommand(command);
+
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const MessageBoxRecord& box : boxes) {
+        EXPECT_EQ(box.text, FillLangText(Text(c.textKey), { "COM1 (" + device + ")" }));
+        EXPECT_EQ(box.type, MB_OK | MB_ICONERROR);
+    }
+    EXPECT_TRUE(DocBytes() == before);
+    EXPECT_EQ(TempDir::ReadFile(notes), "my notes\n") << "nothing was written into the file";
+    EXPECT_FALSE(App()->GetSerialLink().IsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ports, TransferPortTest,
+    ::testing::Values(PortCase { "KeepsSending", true, "IDS_ERROR_PORT_STREAMING" },
+        PortCase { "IsARegularFile", false, "IDS_ERROR_PORT_NOT_TTY" }),
+    [](const ::testing::TestParamInfo<PortCase>& info) { return std::string(info.param.name); });
+
+// A read that skipped a block still completes, and says which channels keep
+// the values they had in the document.
+TEST_F(TransferDlgTest, ReadThatSkipsABlockSaysWhatKeptItsEarlierValues)
+{
+    const Memory radioMemory = MarkedMemory();
+    StartRadio(radioMemory, { "--wrong-address", "0x10" });
+    WriteSettings();
+    StartApp();
+    const Memory before = DocBytes();
+    ASSERT_FALSE(SameBytes(before, radioMemory, 0x10, 0x18)) << "the radio's channel 1 is marked";
+
+    ConfirmCommand(ID_READ_RADIO);
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, FillLangText(Text("IDS_READ_SKIPPED"), { "1", "channel 1" }));
+    EXPECT_EQ(boxes[0].type, MB_OK | MB_ICONEXCLAMATION);
+    const Memory after = DocBytes();
+    EXPECT_TRUE(SameBytes(after, before, 0x10, 0x18)) << "the skipped block keeps the document's bytes";
+    EXPECT_TRUE(SameBytes(after, radioMemory, 0, 0x10));
+    EXPECT_TRUE(SameBytes(after, radioMemory, 0x18, kTransferBytes));
+}
 
 TEST_F(TransferDlgTest, SearchFindsTheRadioOnAnotherPortAndTheStatusBarFollows)
 {
@@ -218,7 +293,8 @@ TEST_F(TransferDlgTest, SearchFindsTheRadioOnAnotherPortAndTheStatusBarFollows)
     EXPECT_TRUE(boxes.empty());
 }
 
-struct CancelCase {
+struct CancelCase
+{
     const char* name;
     std::vector<std::string> radioArgs;
     bool waitForBlocks;
@@ -229,7 +305,9 @@ void PrintTo(const CancelCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class TransferCancelTest : public TransferDlgTest, public ::testing::WithParamInterface<CancelCase> {};
+class TransferCancelTest : public TransferDlgTest, public ::testing::WithParamInterface<CancelCase>
+{
+};
 
 TEST_P(TransferCancelTest, CancelReturnsAtOnceAndLeavesTheDocument)
 {
@@ -253,7 +331,7 @@ TEST_P(TransferCancelTest, CancelReturnsAtOnceAndLeavesTheDocument)
         // Mid-handshake once the radio has logged the first try; mid-blocks
         // once a percentage shows.
         const bool ready = c.waitForBlocks ? transfer->StatusText().contains(QLatin1Char('%'))
-                                           : CountPcFrames(0x02) >= 1;
+                                           : CountPcFrames(pc_frame::Handshake("VLMPROG")) >= 1;
         if (!ready)
             return false;
         QElapsedTimer cancel;
@@ -268,8 +346,10 @@ TEST_P(TransferCancelTest, CancelReturnsAtOnceAndLeavesTheDocument)
     EXPECT_TRUE(DocBytes() == before);
     EXPECT_TRUE(boxes.empty());
     EXPECT_FALSE(App()->GetSerialLink().IsOpen());
-    const int requests = CountPcFrames(0x52);
+    const std::vector<WireFrame> requestFrames = PcFramesStartingWith(0x52);
+    const int requests = static_cast<int>(requestFrames.size());
     EXPECT_LT(requests, 126);
+    EXPECT_EQ(requestFrames, pc_frame::ReadRequests(0, requests));
     if (c.waitForBlocks) {
         EXPECT_GT(requests, 0);
     }

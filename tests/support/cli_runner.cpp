@@ -3,6 +3,7 @@
 #include "support/temp_dir.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -31,4 +32,12 @@ CliRun RunVelmarCli(const std::string& settings, const std::vector<std::string>&
     result.out = TempDir::ReadFile(outFile);
     result.err = TempDir::ReadFile(errFile);
     return result;
+}
+
+std::string UnprivilegedPrefix()
+{
+    const char* const setpriv = "/usr/bin/setpriv";
+    if (::geteuid() != 0 || ::access(setpriv, X_OK) != 0)
+        return {};
+    return std::string(setpriv) + " --reuid=65534 --regid=65534 --clear-groups";
 }

@@ -21,3 +21,9 @@ std::string ShellQuote(const std::string& arg);
 // before the program: environment assignments or a wrapper command.
 CliRun RunVelmarCli(const std::string& settings, const std::vector<std::string>& args,
     const std::string& captureDir, const std::string& prefix = {});
+
+// The prefix for RunVelmarCli that runs the program as user and group nobody
+// (65534) without supplementary groups, where permissions and TIOCEXCL count
+// (root ignores both). Empty when this process is not root or setpriv is
+// missing: the test then skips.
+std::string UnprivilegedPrefix();

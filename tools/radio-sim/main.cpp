@@ -21,6 +21,7 @@ void OnSignal(int)
 
 const char kUsage[] = R"(usage: velmar-radio-sim [options]
 A radio on a pseudo-terminal; prints the terminal's path on standard output.
+Every byte of every frame is checked; a malformed frame is logged and not answered.
   --link PATH            also make PATH a symlink to the terminal
   --memory FILE.dig      load the memory from a data file (defaults when absent)
   --dump FILE.dig        write the memory there on exit and after each write session
@@ -33,6 +34,7 @@ A radio on a pseudo-terminal; prints the terminal's path on standard output.
   --pace                 9600-baud wire time for every byte in both directions
 faults (ADDR accepts 0x..; :COUNT limits how often it fires, default always):
   --silent               never answer
+  --stream               never answer; send data without a pause (another device on the port)
   --garbage-acks N       precede the first N handshake acknowledges by a garbage byte
   --wrong-address ADDR[:COUNT]   answer the read of that block with a wrong address
   --short-block ADDR[:COUNT]     answer the read of that block with 6 bytes only
@@ -79,6 +81,8 @@ bool ParseOptions(int argc, char** argv, SimOptions& o)
             o.pace = true;
         else if (arg == "--silent")
             o.silent = true;
+        else if (arg == "--stream")
+            o.stream = true;
         else if (arg == "--no-ack-echo")
             o.ackEcho = false;
         else if (arg == "--garbage-between")

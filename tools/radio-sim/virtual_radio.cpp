@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -25,6 +26,12 @@ constexpr unsigned char kAck = 0x06;
 constexpr unsigned char kNak = 0x15;
 constexpr unsigned char kGarbage = 0x3F;
 constexpr unsigned char kIdentification[8] = { 'V', 'L', 'M', '-', 'R', '1', '6', 0x01 };
+constexpr unsigned char kBlockLength = 0x08;
+// The blocks that travel: the test mode's full read and write-all end here.
+constexpr int kLastBlock = 0x3F8;
+constexpr int kCalibrationAddress = 0x3F0;
+// What --stream sends over and over: the sentences of a GPS receiver.
+constexpr char kStreamText[] = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
 
 void PutBcdFrequency(unsigned char* at, long tensOfHz)
 {
@@ -290,7 +297,10 @@ std::size_t VirtualRadio::FrameLength(unsigned char first) const
     case State::AwaitIdent:
         return 1;
     case State::AwaitIdentAck:
-        return 1;
+        // Anything but the acknowledge starts the session at once.
+        if (first == kAck)
+            return 1;
+        [[fallthrough]];
     case State::Session:
         switch (first) {
         case 0x02:
@@ -305,6 +315,37 @@ std::size_t VirtualRadio::FrameLength(unsigned char first) const
         }
     }
     return 1;
+}
+
+std::string VirtualRadio::FrameFault(const std::vector<unsigned char>& f) const
+{
+    char text[96];
+    const unsigned char first = f.front();
+    if (first != 0x52 && first != 0x57 && first != 0x67)
+        return {};
+    if (f.size() < 4) {
+        std::snprintf(text, sizeof text, "frame of %zu byte(s), too short", f.size());
+        return text;
+    }
+    const int address = f[1] << 8 | f[2];
+    if (f[3] != kBlockLength) {
+        std::snprintf(text, sizeof text, "length byte %02X, not %02X", f[3], kBlockLength);
+        return text;
+    }
+    if (first == 0x67 && address != kCalibrationAddress) {
+        std::snprintf(
+            text, sizeof text, "calibration frame for address %03X, not %03X", address, kCalibrationAddress);
+        return text;
+    }
+    if (address % kBlockLength != 0) {
+        std::snprintf(text, sizeof text, "address %03X does not start a block", address);
+        return text;
+    }
+    if (address > kLastBlock) {
+        std::snprintf(text, sizeof text, "address %03X is past the memory that travels", address);
+        return text;
+    }
+    return {};
 }
 
 void VirtualRadio::Receive(unsigned char byte)
@@ -330,6 +371,10 @@ void VirtualRadio::HandleFrame()
     const int address = f.size() >= 3 ? (f[1] << 8 | f[2]) : 0;
     if (m_options.silent || (m_options.silentAfter >= 0 && m_received > m_options.silentAfter)) {
         Log("PC", f.data(), f.size(), "ignored (silent radio)");
+        return;
+    }
+    if (m_options.stream) {
+        Log("PC", f.data(), f.size(), "ignored (another device, streaming)");
         return;
     }
     if (m_state == State::AwaitIdentAck) {
@@ -385,6 +430,10 @@ void VirtualRadio::HandleFrame()
         Log("PC", f.data(), f.size(), "ignored while idle");
         return;
     }
+    if (const std::string fault = FrameFault(f); !fault.empty()) {
+        Log("PC", f.data(), f.size(), ("malformed: " + fault + ", not answered").c_str());
+        return;
+    }
 
     switch (first) {
     case 0x05: {
@@ -427,12 +476,12 @@ void VirtualRadio::HandleFrame()
         m_wroteInSession = true;
         Send({ kAck }, "acknowledge");
         // The test mode's write-all ends with this block and no end command.
-        if (address == 0x3F8)
+        if (address == kLastBlock)
             Dump();
         return;
     case 0x67:
         Log("PC", f.data(), f.size(), "live calibration");
-        std::copy(f.begin() + 4, f.end(), m_memory.begin() + 0x3F0);
+        std::copy(f.begin() + 4, f.end(), m_memory.begin() + kCalibrationAddress);
         if (m_options.ackEcho)
             Send({ kAck }, "acknowledge");
         return;
@@ -449,8 +498,25 @@ void VirtualRadio::HandleFrame()
     }
 }
 
+bool VirtualRadio::StreamMore()
+{
+    constexpr std::size_t kLength = sizeof kStreamText - 1;
+    for (;;) {
+        const ssize_t w = ::write(m_master, kStreamText + m_streamAt, kLength - m_streamAt);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w < 0)
+            return errno == EAGAIN;
+        m_streamAt = (m_streamAt + static_cast<std::size_t>(w)) % kLength;
+    }
+}
+
 int VirtualRadio::Run(volatile const int& stop)
 {
+    if (m_options.stream) {
+        const unsigned char none = 0;
+        Log("LINE", &none, 0, "streaming data without a pause (fault)");
+    }
     sigset_t noSignalsBlocked;
     sigemptyset(&noSignalsBlocked);
     unsigned char buffer[256];
@@ -484,12 +550,18 @@ int VirtualRadio::Run(volatile const int& stop)
             wait.tv_nsec = static_cast<long>(left.count() % 1'000'000'000);
             waitPtr = &wait;
         }
-        pollfd p { m_master, POLLIN, 0 };
+        pollfd p { m_master, static_cast<short>(POLLIN | (m_options.stream ? POLLOUT : 0)), 0 };
         const int r = ::ppoll(&p, 1, waitPtr, &noSignalsBlocked);
         if (r < 0) {
             if (errno == EINTR)
                 continue;
             return 1;
+        }
+        if (r > 0 && (p.revents & POLLOUT)) {
+            if (!StreamMore())
+                return 1;
+            if (!(p.revents & POLLIN))
+                continue;
         }
         if (r > 0 && !(p.revents & POLLIN)) {
             // Cannot happen while the slave is held open; never spin on it.

@@ -1,8 +1,10 @@
 #pragma once
 // A radio on a pseudo-terminal, seen from the radio's side: it answers the
 // clone protocol from its 4096-byte memory, paces its bytes at 9600-baud wire
-// time when asked and injects the configured faults. Single-threaded: Run()
-// owns the terminal until a signal, a hang-up fault or an error ends it.
+// time when asked and injects the configured faults. Every byte of every
+// frame is checked as a radio would: a malformed frame is logged with what is
+// wrong and not answered. Single-threaded: Run() owns the terminal until a
+// signal, a hang-up fault or an error ends it.
 
 #include "sim_options.h"
 
@@ -44,6 +46,10 @@ private:
     void Receive(unsigned char byte);
     void HandleFrame();
     std::size_t FrameLength(unsigned char first) const;
+    // What is wrong with a whole frame of the session, or "" when nothing is.
+    std::string FrameFault(const std::vector<unsigned char>& frame) const;
+    // Puts more of the endless data of --stream on the line, as far as it takes it.
+    bool StreamMore();
     void Send(const std::vector<unsigned char>& bytes, const char* what);
     void Log(const char* direction, const unsigned char* bytes, std::size_t n, const char* what);
     bool Fire(std::map<int, int>& faults, int address);
@@ -65,4 +71,5 @@ private:
     int m_garbageLeft = 0;
     bool m_wroteInSession = false;
     bool m_hungUp = false;
+    std::size_t m_streamAt = 0;
 };

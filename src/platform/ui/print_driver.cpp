@@ -1,15 +1,18 @@
 #include "platform/ui/print_driver.h"
 
+#include "platform/atomic_file.h"
+#include "platform/document.h"
 #include "platform/ui/print_info.h"
 #include "platform/ui/view.h"
+#include "shell/file_error_text.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QString>
 
 #include <algorithm>
@@ -44,40 +47,54 @@ void RunPrintSetup(QWidget* owner)
     dialog.exec();
 }
 
-bool PrintViewToPdf(CView& view, const std::string& path, std::string* error)
+bool PrintPagesToPdfFile(CView& view, CPrintInfo& info, const std::string& path, std::string* error)
 {
-    const auto fail = [error](const QString& reason) {
+    const auto fail = [error](const std::string& reason) {
         if (error)
-            *error = reason.toStdString();
+            *error = reason;
         return false;
     };
-    CPrintInfo info;
-    info.m_bDirect = true;
-    info.m_printer = &AppPrinter();
-    if (!view.OnPreparePrinting(info))
-        return fail(QStringLiteral("printing was refused"));
+    // The document's own file is never overwritten by its printout.
+    if (const CDocument* doc = view.GetDocument(); doc && IsSameFile(doc->GetPathName(), path))
+        return fail(FileErrorText({ FileFault::SameAsInput, path }));
+    FileError target;
+    if (!CheckWritableTarget(path, &target))
+        return fail(FileErrorText(target));
 
     const QString fileName = QString::fromStdString(path);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(fileName + QStringLiteral(": ") + file.errorString());
-
-    const QPrinter& printer = *info.m_printer;
-    QPdfWriter writer(&file);
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    const QPrinter& printer = info.m_printer ? *info.m_printer : AppPrinter();
+    QPdfWriter writer(&buffer);
     writer.setPageLayout(printer.pageLayout());
     writer.setResolution(printer.resolution());
     writer.setCreator(QCoreApplication::applicationName());
     writer.setTitle(QFileInfo(fileName).completeBaseName());
 
     QPainter painter;
-    if (!painter.begin(&writer)) {
-        file.cancelWriting();
-        return fail(fileName + QStringLiteral(": the PDF could not be started"));
-    }
+    if (!painter.begin(&writer))
+        return fail(path + ": the PDF could not be started");
     RunPrintPages(view, painter, writer, info);
     painter.end();
-    // A failed write (full disk, lost folder) leaves any earlier file as it was.
-    if (!file.commit())
-        return fail(fileName + QStringLiteral(": ") + file.errorString());
+    // Saved like every file: a failed write (full disk, lost folder) leaves
+    // any earlier file as it was.
+    FileError written;
+    if (!WriteFileAtomically(
+            path, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())), &written))
+        return fail(FileErrorText(written));
     return true;
+}
+
+bool PrintViewToPdf(CView& view, const std::string& path, std::string* error)
+{
+    CPrintInfo info;
+    info.m_bDirect = true;
+    info.m_printer = &AppPrinter();
+    if (!view.OnPreparePrinting(info)) {
+        if (error)
+            *error = "printing was refused";
+        return false;
+    }
+    return PrintPagesToPdfFile(view, info, path, error);
 }

@@ -24,8 +24,14 @@ void RunPrintPages(CView& view, QPainter& painter, QPagedPaintDevice& device, CP
 // File Print Setup (57606): the page setup dialog on the application's printer.
 void RunPrintSetup(QWidget* owner);
 
-// Writes the pages a print of view would give into a PDF file with the
-// application printer's paper and resolution. The file is replaced only when
-// the whole document was written. false, with the reason in error, when the
-// view refused the job or the file could not be written.
+// Writes the pages of info's range into a PDF file with the paper and
+// resolution of info's printer (the application's when none), saved by the
+// rules of every file (platform/atomic_file.h): the file is replaced only when
+// the whole document was written, and never when it is the view's own
+// document file. false, with the reason in the user's language in error.
+bool PrintPagesToPdfFile(CView& view, CPrintInfo& info, const std::string& path, std::string* error);
+
+// OnPreparePrinting for a direct job, then PrintPagesToPdfFile: the pages a
+// print of view would give. false, with the reason in error, when the view
+// refused the job or the file could not be written.
 bool PrintViewToPdf(CView& view, const std::string& path, std::string* error);

@@ -55,6 +55,17 @@ void CView::OnFilePrint()
     info.m_printer = &AppPrinter();
     if (!OnPreparePrinting(info))
         return;
+    // Printing to a file is saving a file: the same rules and messages.
+    if (info.m_printer->outputFormat() == QPrinter::PdfFormat
+        && !info.m_printer->outputFileName().isEmpty()) {
+        std::string error;
+        if (!PrintPagesToPdfFile(*this, info, info.m_printer->outputFileName().toStdString(), &error)) {
+            QString text = QString::fromStdString(LoadLangString("IDS_ERROR_PDF_WRITE"));
+            text.replace(QStringLiteral("%s"), QString::fromStdString(error));
+            ShowMessageBox(window(), text.toStdString(), LoadLangString("IDS_ERROR"), MB_OK | MB_ICONERROR);
+        }
+        return;
+    }
     QPainter painter;
     if (!painter.begin(info.m_printer)) {
         ShowMessageBox(

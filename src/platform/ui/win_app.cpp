@@ -5,6 +5,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/recent_file_list.h"
 #include "platform/ui/view.h"
+#include "shell/file_error_text.h"
 #include "shell/lang_string.h"
 #include "templates/command_ids.h"
 #include "templates/document_string.h"
@@ -122,9 +123,9 @@ CDocument* CWinApp::OpenDocumentFile(const std::string& path)
     bool created = false;
     if (!EnsureFrame(&created))
         return nullptr;
-    std::string error;
+    FileError error;
     if (!m_document->OnOpenDocument(path, &error)) {
-        ShowMessageBox(m_mainWnd, Format("IDS_ERROR_FILEOPEN", path) + "\n" + error, AppName(),
+        ShowMessageBox(m_mainWnd, Format("IDS_ERROR_FILEOPEN", path) + "\n" + FileErrorText(error), AppName(),
             MB_OK | MB_ICONERROR);
         if (m_recentFiles)
             m_recentFiles->Remove(QString::fromStdString(path));
@@ -142,11 +143,11 @@ CDocument* CWinApp::OpenDocumentFile(const std::string& path)
 
 bool CWinApp::CheckReadable(const std::string& path)
 {
-    std::string bytes;
-    std::string error;
-    if (ReadWholeFile(path, bytes, &error))
+    // Nothing is read here: the document reads what its format holds.
+    FileError error;
+    if (CheckReadableFile(path, &error))
         return true;
-    ShowMessageBox(m_mainWnd, Format("IDS_ERROR_FILEOPEN", path) + "\n" + error, AppName(),
+    ShowMessageBox(m_mainWnd, Format("IDS_ERROR_FILEOPEN", path) + "\n" + FileErrorText(error), AppName(),
         MB_OK | MB_ICONERROR);
     if (m_recentFiles)
         m_recentFiles->Remove(QString::fromStdString(path));
@@ -198,9 +199,9 @@ bool CWinApp::OnFileSaveAs()
 
 bool CWinApp::DoSave(const std::string& path)
 {
-    std::string error;
+    FileError error;
     if (!m_document->OnSaveDocument(path, &error)) {
-        ShowMessageBox(m_mainWnd, Format("IDS_ERROR_FILESAVE", path) + "\n" + error, AppName(),
+        ShowMessageBox(m_mainWnd, Format("IDS_ERROR_FILESAVE", path) + "\n" + FileErrorText(error), AppName(),
             MB_OK | MB_ICONERROR);
         return false;
     }

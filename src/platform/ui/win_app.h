@@ -47,8 +47,9 @@ public:
     // on, Cancel stops. true to go on.
     bool SaveModified();
 
-    // True when path can be read; otherwise tells the user why, drops the
-    // path from the recent-file list and returns false.
+    // True when path is a regular file that can be opened for reading (nothing
+    // is read); otherwise tells the user why, drops the path from the
+    // recent-file list and returns false.
     bool CheckReadable(const std::string& path);
 
     // Runs the command line (arguments without the program name): the first

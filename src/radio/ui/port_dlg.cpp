@@ -5,6 +5,7 @@
 #include "platform/ui/translate_window.h"
 #include "radio/port_diagnosis.h"
 #include "radio/serial_link.h"
+#include "shell/file_error_text.h"
 #include "shell/lang_string.h"
 #include "shell/settings_file.h"
 #include "shell/ui/main_frame.h"
@@ -30,9 +31,9 @@ int ConfiguredPort()
 
 void WriteSetupKey(QWidget* owner, const char* key, const std::string& value)
 {
-    std::string error;
+    FileError error;
     if (!WritePrivateProfileString("setup", key, value, SettingsFile(), &error)) {
-        ShowMessageBox(owner, LoadLangString("IDS_ERROR_PORT_WRITE") + "\n" + error,
+        ShowMessageBox(owner, LoadLangString("IDS_ERROR_PORT_WRITE") + "\n" + FileErrorText(error),
             LoadLangString("IDS_ERROR"), MB_OK | MB_ICONERROR);
     }
 }

@@ -1,6 +1,5 @@
 #include "radio/ui/test_mode_messages.h"
 
-#include "platform/profile.h"
 #include "platform/ui/message_box.h"
 #include "radio/port_diagnosis.h"
 #include "shell/lang_string.h"
@@ -13,8 +12,9 @@ void ShowTestModeOutcome(QWidget* owner, TestModeOutcome outcome)
     case TestModeOutcome::Ok:
         return;
     case TestModeOutcome::PortError:
-        // A port this user may not open gets its device and group named.
-        ShowMessageBox(owner, PortErrorMessage(GetPrivateProfileInt("setup", "com", 1, SettingsFile()), SettingsFile()),
+    case TestModeOutcome::PortStreaming:
+        // The port is named as the transfer dialog names it.
+        ShowMessageBox(owner, NoRadioMessage(outcome == TestModeOutcome::PortStreaming, SettingsFile()),
             LoadLangString("IDS_ERROR"), MB_OK | MB_ICONERROR);
         return;
     case TestModeOutcome::TypeError:

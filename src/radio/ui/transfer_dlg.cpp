@@ -1,8 +1,10 @@
 #include "radio/ui/transfer_dlg.h"
 
+#include "model/image_diff.h"
 #include "model/velmar_doc.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/translate_window.h"
+#include "radio/clone_protocol.h"
 #include "radio/port_diagnosis.h"
 #include "radio/serial_link.h"
 #include "radio/transfer_worker.h"
@@ -67,9 +69,8 @@ bool CTransferDlg::OnInitDialog()
     if (auto* verify = GetDlgItemAs<QCheckBox>(kVerifyId); verify && !isRead) {
         verify->setChecked(GetPrivateProfileInt("setup", "verify", 0, SettingsFile()) != 0);
         verify->setVisible(true);
-        connect(verify, &QCheckBox::toggled, this, [](bool on) {
-            WritePrivateProfileString("setup", "verify", on ? "1" : "0", SettingsFile());
-        });
+        connect(verify, &QCheckBox::toggled, this,
+            [](bool on) { WritePrivateProfileString("setup", "verify", on ? "1" : "0", SettingsFile()); });
     }
     return true;
 }
@@ -153,10 +154,10 @@ void CTransferDlg::UpdateStatusText()
         label->setText(QString::fromStdString(m_statusText));
 }
 
-void CTransferDlg::FailWithBox(const char* textKey)
+void CTransferDlg::FailWithBox(const std::string& text)
 {
     Shutdown();
-    ShowMessageBox(this, LoadLangString(textKey), LoadLangString("IDS_ERROR"), MB_OK | MB_ICONERROR);
+    ShowMessageBox(this, text, LoadLangString("IDS_ERROR"), MB_OK | MB_ICONERROR);
     EndDialog(kEndDialogResult);
 }
 
@@ -182,7 +183,8 @@ void CTransferDlg::OnTimer()
     case Idle:
         break;
     case SearchingPort:
-        m_statusText = LoadLangString("IDS_SEARCHCOMPORT") + std::string(static_cast<std::size_t>(progress % 16), '.');
+        m_statusText
+            = LoadLangString("IDS_SEARCHCOMPORT") + std::string(static_cast<std::size_t>(progress % 16), '.');
         UpdateStatusText();
         break;
     case Reading:
@@ -194,17 +196,17 @@ void CTransferDlg::OnTimer()
         UpdateStatusText();
         break;
     case PortError:
-        // A port this user may not open gets its device and group named.
+    case PortStreaming:
+        // The port is named: one this user may not open with its device and
+        // group, one that is no serial port or kept sending with its device.
         Shutdown();
-        ShowMessageBox(this, PortErrorMessage(GetPrivateProfileInt("setup", "com", 1, SettingsFile()), SettingsFile()),
-            LoadLangString("IDS_ERROR"), MB_OK | MB_ICONERROR);
-        EndDialog(kEndDialogResult);
+        FailWithBox(NoRadioMessage(m_job.status == PortStreaming, SettingsFile()));
         break;
     case TypeError:
-        FailWithBox("IDS_ERROR_TYPE");
+        FailWithBox(LoadLangString("IDS_ERROR_TYPE"));
         break;
     case PasswordError:
-        FailWithBox("IDS_ERROR_PASSWORD");
+        FailWithBox(LoadLangString("IDS_ERROR_PASSWORD"));
         break;
     case ReadFailed:
         FailForRetry("IDS_PROMPT_READFAIL");
@@ -217,6 +219,14 @@ void CTransferDlg::OnTimer()
         if (CVelmarDoc* document = app ? app->GetVelmarDoc() : nullptr) {
             document->Image().bytes = m_image;
             app->RefreshUi();
+        }
+        // The read is complete all the same, but what did not come from the
+        // radio must not pass for the radio's.
+        if (!m_job.skippedBlocks.empty()) {
+            const std::string text = FillLangText(LoadLangString("IDS_READ_SKIPPED"),
+                { std::to_string(m_job.skippedBlocks.size()),
+                    NameImageBlocks(m_job.skippedBlocks, CloneProtocol::kBlockSize, true) });
+            ShowMessageBox(this, text, LoadLangString("IDS_PROMPT"), MB_OK | MB_ICONEXCLAMATION);
         }
         EndDialog(kEndDialogResult);
         break;

@@ -18,7 +18,8 @@
 
 class QProgressBar;
 
-class CTransferDlg : public CDialog {
+class CTransferDlg : public CDialog
+{
     Q_OBJECT
 public:
     explicit CTransferDlg(QWidget* parent = nullptr);
@@ -50,7 +51,7 @@ private:
     void StopWorker();
     // Timer off, worker joined, port closed: what every ending does first.
     void Shutdown();
-    void FailWithBox(const char* textKey);
+    void FailWithBox(const std::string& text);
     void FailForRetry(const char* textKey);
 
     std::string m_statusText;

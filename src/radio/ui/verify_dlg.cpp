@@ -4,6 +4,8 @@
 #include "model/velmar_doc.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/translate_window.h"
+#include "radio/clone_protocol.h"
+#include "radio/port_diagnosis.h"
 #include "radio/serial_link.h"
 #include "radio/transfer_worker.h"
 #include "shell/lang_string.h"
@@ -24,12 +26,6 @@ constexpr int kTimerMs = 20;
 constexpr int kProgressMax = 1024;
 constexpr int kEndDialogResult = 5;
 
-std::string Replace(std::string text, const std::string& value)
-{
-    if (const auto at = text.find("%1"); at != std::string::npos)
-        text.replace(at, 2, value);
-    return text;
-}
 }
 
 CVerifyDlg::CVerifyDlg(QWidget* parent)
@@ -44,21 +40,39 @@ CVerifyDlg::~CVerifyDlg()
     Shutdown();
 }
 
-std::string CVerifyDlg::ResultText(const RadioImage& document, const RadioImage& radio, bool* same)
+std::string CVerifyDlg::ResultText(
+    const RadioImage& document, const RadioImage& radio, const std::vector<int>& skippedBlocks, bool* same)
 {
+    // A skipped block still holds the document's bytes in radio: it shows no
+    // difference below, and must not pass for equal.
     const auto differences = DiffImages(document, radio, RadioImage::kClonedSize, true);
     if (same)
-        *same = differences.empty();
-    if (differences.empty())
+        *same = differences.empty() && skippedBlocks.empty();
+    if (differences.empty() && skippedBlocks.empty())
         return LoadLangString("IDS_VERIFY_SAME");
+    std::string text;
+    if (!skippedBlocks.empty()) {
+        text = FillLangText(LoadLangString("IDS_VERIFY_UNREAD"),
+            { std::to_string(skippedBlocks.size()),
+                NameImageBlocks(skippedBlocks, CloneProtocol::kBlockSize, true) });
+        if (differences.empty())
+            return text + "\n" + LoadLangString("IDS_VERIFY_REST_SAME");
+        text += "\n";
+    }
     const std::string file = LoadLangString("IDS_VERIFY_FILE");
     const std::string radioLabel = LoadLangString("IDS_VERIFY_RADIO");
-    std::string text = LoadLangString("IDS_VERIFY_DIFFERS");
+    text += LoadLangString("IDS_VERIFY_DIFFERS");
     const std::size_t shown = std::min(differences.size(), kShownDifferences);
-    for (std::size_t i = 0; i < shown; ++i)
-        text += "\n" + FormatImageDifference(differences[i], file, radioLabel);
-    if (differences.size() > shown)
-        text += "\n" + Replace(LoadLangString("IDS_VERIFY_MORE"), std::to_string(differences.size() - shown));
+    // Appended piece by piece: "\n" + a temporary string makes GCC 12 warn (-Wrestrict).
+    for (std::size_t i = 0; i < shown; ++i) {
+        text += '\n';
+        text += FormatImageDifference(differences[i], file, radioLabel);
+    }
+    if (differences.size() > shown) {
+        text += '\n';
+        text += FillLangText(
+            LoadLangString("IDS_VERIFY_MORE"), { std::to_string(differences.size() - shown) });
+    }
     return text;
 }
 
@@ -164,7 +178,11 @@ void CVerifyDlg::OnTimer()
             bar->setValue(std::clamp(progress * kProgressMax / 100, 0, kProgressMax));
         break;
     case PortError:
-        Finish(LoadLangString("IDS_ERROR_PORTCONN"), "IDS_ERROR", MB_OK | MB_ICONERROR);
+    case PortStreaming:
+        // The port is named as the transfer dialog names it.
+        Shutdown();
+        Finish(
+            NoRadioMessage(m_job.status == PortStreaming, SettingsFile()), "IDS_ERROR", MB_OK | MB_ICONERROR);
         break;
     case TypeError:
         Finish(LoadLangString("IDS_ERROR_TYPE"), "IDS_ERROR", MB_OK | MB_ICONERROR);
@@ -185,7 +203,7 @@ void CVerifyDlg::OnTimer()
             EndDialog(kEndDialogResult);
             break;
         }
-        const std::string text = ResultText(document->Image(), m_image, &m_matched);
+        const std::string text = ResultText(document->Image(), m_image, m_job.skippedBlocks, &m_matched);
         Finish(text, m_matched ? "IDS_PROMPT" : "IDS_ERROR",
             m_matched ? MB_OK | MB_ICONINFORMATION : MB_OK | MB_ICONEXCLAMATION);
         break;

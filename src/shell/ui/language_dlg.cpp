@@ -4,6 +4,7 @@
 #include "platform/profile.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/translate_window.h"
+#include "shell/file_error_text.h"
 #include "shell/lang_string.h"
 #include "shell/settings_file.h"
 #include "shell/ui/velmar_app.h"
@@ -38,20 +39,13 @@ QComboBox* CLanguageDlg::List() const
 std::vector<CLanguageDlg::LanguageEntry> CLanguageDlg::FindLanguageFiles()
 {
     std::vector<LanguageEntry> entries;
-    std::error_code ec;
-    std::filesystem::directory_iterator it(ExecutableDirectory(), ec);
-    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        const std::filesystem::path& p = it->path();
-        if (p.extension() != ".lang" || it->is_directory(ec))
-            continue;
+    for (const std::string& path : LanguageFilesIn(ExecutableDirectory())) {
         LanguageEntry e;
-        e.path = JoinPath(ExecutableDirectory(), p.filename().string());
-        e.name = p.stem().string();
+        e.path = path;
+        e.name = std::filesystem::path(path).stem().string();
         e.disp = GetPrivateProfileString("Face", "disp", "-----", 100, e.path);
         entries.push_back(std::move(e));
     }
-    std::sort(entries.begin(), entries.end(),
-        [](const LanguageEntry& a, const LanguageEntry& b) { return a.path < b.path; });
     return entries;
 }
 
@@ -90,9 +84,9 @@ void CLanguageDlg::OnOK()
         for (const LanguageEntry& e : FindLanguageFiles()) {
             if (e.disp.empty() || e.disp != chosen)
                 continue;
-            std::string error;
+            FileError error;
             if (!WritePrivateProfileString("setup", "language", e.name, SettingsFile(), &error)) {
-                ShowMessageBox(this, LoadLangString("IDS_ERROR_SETTINGS_WRITE") + "\n" + error,
+                ShowMessageBox(this, LoadLangString("IDS_ERROR_SETTINGS_WRITE") + "\n" + FileErrorText(error),
                     LoadLangString("IDS_ERROR"), MB_OK | MB_ICONERROR);
             }
             SetLanguageFile(e.path);

@@ -1,10 +1,11 @@
-#include "hardening/child_process.h"
+#include "support/child_process.h"
 
 #include "support/temp_dir.h"
 
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,14 +22,17 @@ int RunInChild(const std::function<int()>& body, const ChildLimits& limits)
 {
     const pid_t pid = ::fork();
     if (pid == 0) {
+        // SIGXFSZ gets its default action, as under a shell's ulimit -f: the
+        // program under test must handle the limit itself.
         if (limits.fileSizeLimit >= 0) {
-            // A write past the limit then fails with EFBIG instead of killing the child.
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit small { static_cast<rlim_t>(limits.fileSizeLimit), static_cast<rlim_t>(limits.fileSizeLimit) };
+            std::signal(SIGXFSZ, SIG_DFL);
+            const rlimit small { static_cast<rlim_t>(limits.fileSizeLimit),
+                static_cast<rlim_t>(limits.fileSizeLimit) };
             if (::setrlimit(RLIMIT_FSIZE, &small) != 0)
                 ::_exit(kChildNoPrivDrop);
         }
-        if (limits.unprivileged && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+        if (limits.unprivileged && ::geteuid() == 0
+            && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(kChildNoPrivDrop);
         ::_exit(body());
     }
