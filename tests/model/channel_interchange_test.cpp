@@ -293,3 +293,53 @@ TEST_F(InterchangeTest, ExportThenImportGivesBackTheChannelsOfManyDocuments)
 }
 
 } // namespace
+
+namespace {
+
+// Noise in the shape of the layout and of a pasted block: rows of cells drawn
+// from what the columns take and from what breaks them. Under the sanitizers
+// this finds reads past a field; whatever is accepted changes nothing but the
+// channels and the priority channel, and every outcome can be described.
+TEST_F(InterchangeTest, NoiseChangesNothingButChannels)
+{
+    static const char* const kCells[]
+        = { "", "0", "1", "16", "17", "x", "440.000000", "1296", "5.000000", "+", "-", "split", "off", "Tone",
+              "TSQL", "DTCS", "Cross", "88.5", "300", "023", "089", "NR", "RN", "Nx", "Tone->DTCS", "->",
+              "DTCS->", "FM", "NFM", "AM", "S", "P", "5.0W", "Low", "High", "\"", "D754I", "No" };
+    std::mt19937 random(7);
+    const auto pick = [&] { return std::string(kCells[random() % std::size(kCells)]); };
+    const RadioImage before = doc.Image();
+    int accepted = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::string csv = kHeader;
+        std::string block;
+        for (int r = 0, rows = static_cast<int>(random() % 5); r < rows; ++r) {
+            for (int f = 0; f < 21; ++f)
+                csv += (f ? "," : "") + pick();
+            csv += "\n";
+            for (int f = 0, cells = static_cast<int>(random() % 13); f < cells; ++f)
+                block += (f ? "\t" : "") + pick();
+            block += "\n";
+        }
+        const ChannelPaste paste = PrepareChannelsPaste(
+            doc, block, 1 + static_cast<int>(random() % 16), 1 + static_cast<int>(random() % 11), 16);
+        for (const ChannelCsvImport& import : { PrepareChannelsCsvImport(doc, csv, 16), paste.import }) {
+            if (!import.ok()) {
+                EXPECT_FALSE(DescribeChannelsCsvError(import, false).empty());
+                EXPECT_EQ(import.image.bytes, before.bytes);
+                continue;
+            }
+            ++accepted;
+            for (const ChannelCsvAdjustment& adjustment : import.adjustments)
+                EXPECT_FALSE(DescribeChannelsCsvAdjustment(adjustment, false).empty());
+            for (std::size_t i = 0; i < RadioImage::kSize; ++i) {
+                if ((i < 0x10 || i >= 0x110) && i != RadioImage::kPriorityChannel) {
+                    ASSERT_EQ(import.image.bytes[i], before.bytes[i]) << "byte " << i << "\n" << csv << block;
+                }
+            }
+        }
+    }
+    EXPECT_GT(accepted, 30) << "the noise must also reach the commit rules";
+}
+
+} // namespace
