@@ -104,7 +104,10 @@ cases=(
     "velmar-cli diff a.dig |a.dig b.DIG sub"
     "velmar-cli read -|--from --password -o"
     "velmar-cli read --from |a.dig b.DIG sub"
-    "velmar-cli ports -|"
+    "velmar-cli ports -|--map"
+    "velmar-cli ports --map |12 3 5"
+    "velmar-cli ports --map 3 |a.dig b.DIG c.csv d.pdf e.txt my.ini sub"
+    "velmar-cli ports --map 3 a.dig |"
     "velmar-cli write a.dig --ports |12 3 5"
     "velmar-cli write a.dig --ports 3,1|3,12"
 )

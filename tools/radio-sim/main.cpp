@@ -34,7 +34,8 @@ Every byte of every frame is checked; a malformed frame is logged and not answer
   --pace                 9600-baud wire time for every byte in both directions
 faults (ADDR accepts 0x..; :COUNT limits how often it fires, default always):
   --silent               never answer
-  --stream               never answer; send data without a pause (another device on the port)
+  --stream               never answer; send data without a pause (another device on the port);
+                         with --pace at 9600 baud, as a GPS receiver on a real line
   --garbage-acks N       precede the first N handshake acknowledges by a garbage byte
   --wrong-address ADDR[:COUNT]   answer the read of that block with a wrong address
   --short-block ADDR[:COUNT]     answer the read of that block with 6 bytes only
