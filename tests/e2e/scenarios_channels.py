@@ -1,8 +1,9 @@
 """Whole channels and blocks of cells as a person moves them: a block of
 three channels out to a spreadsheet through the clipboard and back, a sort
-from the Edit menu, a move with Ctrl+Up, an insert from the table's pop-up
-menu that asks before a channel falls off the end; each undone with one
-Ctrl+Z. Judged by the clipboard's text, the screen and the saved bytes."""
+from the Edit menu, a move with Ctrl+Up and back with Ctrl+Down, an insert
+from the table's pop-up menu that asks before a channel falls off the end;
+each undone with one Ctrl+Z. Judged by the clipboard's text, the screen
+and the saved bytes."""
 
 from harness import fail, wait_for
 from registry import scenario
@@ -102,7 +103,7 @@ def sort_by_receive_frequency_from_the_edit_menu(s):
 
 
 @scenario
-def move_a_channel_up_with_ctrl_up(s):
+def move_a_channel_up_and_back_down(s):
     sets = [["--channel", "1", "rxFreq=441"], ["--channel", "2", "rxFreq=442"],
             ["--channel", "3", "rxFreq=443", "rxTone=88.5"], ["priorityChannel=3"]]
     data = s.data_file("a.dig", *sets)
@@ -120,6 +121,14 @@ def move_a_channel_up_with_ctrl_up(s):
     want = s.data_file("want.dig", ["--channel", "1", "rxFreq=441"], ["--channel", "2", "rxFreq=443", "rxTone=88.5"],
                        ["--channel", "3", "rxFreq=442"], ["priorityChannel=2"])
     save_matches(s, data, want, "channel 3 moved to 2, the priority channel with it")
+    # Ctrl+Down takes the selected channel back, the priority channel with it.
+    s.focus_window(s.map().main())
+    up = s.shot("before-move-down")
+    s.key("ctrl+Down")
+    s.wait_screen("channel 3's tone to leave row 2", lambda now: now.changed(up, tone) > 10)
+    save_matches(s, data, original, "channel 2 moved back down to 3")
+    # Each move is its own undo step.
+    undo_restores(s, data, want, tone)
     undo_restores(s, data, original, tone)
 
 
