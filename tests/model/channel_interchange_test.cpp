@@ -230,15 +230,17 @@ TEST_F(InterchangeTest, ExportWritesOffsetsUpTo70MHzAndTheToneModeOfBothTones)
 }
 
 // A document as the table's editing rules make it: any mix of empty,
-// simplex, split and receive-only channels, off-band values clamped, every
-// kind of tone, and the options the layout carries.
+// simplex, split and receive-only channels around the model's band, off-band
+// values clamped, every kind of tone, and the options the layout carries.
 void RandomDocument(CVelmarDoc& doc, std::mt19937& random)
 {
     static const char* const kTones[]
         = { "", "67.0", "88.5", "123.0", "254.1", "D023N", "D023I", "D754N", "D754I", "D131N" };
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const int lowMHz = doc.GetBandLowerLimit() / 100000 - 20;
+    const int spanMHz = (doc.GetBandUpperLimit() - doc.GetBandLowerLimit()) / 100000 + 40;
     const auto frequency = [&] {
-        return std::to_string(380 + pick(160)) + "." + std::to_string(10000 + pick(90000)).substr(1);
+        return std::to_string(lowMHz + pick(spanMHz)) + "." + std::to_string(10000 + pick(90000)).substr(1);
     };
     for (int n = 1; n <= 16; ++n) {
         if (pick(5) == 0) {
@@ -268,8 +270,11 @@ TEST_F(InterchangeTest, ExportThenImportGivesBackTheChannelsOfManyDocuments)
 {
     std::mt19937 random(20240601);
     for (int round = 0; round < 150; ++round) {
+        // Every model of the catalogue in turn, each with its own band.
+        const int model = round % CVelmarDoc::GetCatalogueSize();
         CVelmarDoc source;
         ASSERT_TRUE(source.OnNewDocument());
+        source.SelectModel(model);
         RandomDocument(source, random);
         const std::string csv = ExportChannelsInterchange(source, 16);
 
@@ -283,6 +288,7 @@ TEST_F(InterchangeTest, ExportThenImportGivesBackTheChannelsOfManyDocuments)
         // layout lacks are the new document's defaults in both).
         CVelmarDoc fresh;
         ASSERT_TRUE(fresh.OnNewDocument());
+        fresh.SelectModel(model);
         const ChannelCsvImport into = PrepareChannelsCsvImport(fresh, csv, 16);
         ASSERT_TRUE(into.ok()) << DescribeChannelsCsvError(into, false);
         for (int n = 1; n <= 16; ++n)
