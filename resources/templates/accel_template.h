@@ -10,6 +10,8 @@ enum AccelModifier : unsigned { ACCEL_SHIFT = 0x04, ACCEL_CONTROL = 0x08, ACCEL_
 enum AccelKey : int {
     VKEY_BACK = 0x08,
     VKEY_INSERT = 0x2D,
+    VKEY_UP = 0x26,
+    VKEY_DOWN = 0x28,
     VKEY_DELETE = 0x2E,
     VKEY_F6 = 0x75,
 };

@@ -31,6 +31,12 @@ enum CommandId : int {
     ID_FILE_EXPORT_CHANNELS = 32781,
     ID_FILE_IMPORT_CHANNELS = 32782,
     ID_VERIFY_RADIO = 32783,
+    ID_FILE_EXPORT_INTERCHANGE = 32784,
+    ID_CHANNEL_INSERT = 32785,
+    ID_CHANNEL_DELETE = 32786,
+    ID_CHANNEL_MOVE_UP = 32787,
+    ID_CHANNEL_MOVE_DOWN = 32788,
+    ID_CHANNEL_SORT = 32789,
 };
 
 // Resource IDs of the frame (menu, toolbar, accelerators, icon) and dialogs.
@@ -45,6 +51,7 @@ enum ResourceId : int {
     IDD_TRANSFER = 132,
     IDD_TEST_MODE = 137,
     IDD_TEST_PASSWORD = 139,
+    IDR_CHANNEL_TABLE_MENU = 141, // the channel table's pop-up menu
 };
 
 // Standard dialog button IDs.

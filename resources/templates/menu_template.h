@@ -1,6 +1,6 @@
 #pragma once
-// The main menu as plain data: a flat list in which Popup opens a drop-down
-// and EndPopup closes it. Qt-free.
+// A menu as plain data: a flat list in which Popup opens a drop-down and
+// EndPopup closes it; a pop-up menu's list has no Popup of its own. Qt-free.
 
 #include <cstddef>
 

@@ -1,19 +1,17 @@
-// velmar-cli export and import: the channel table of a data file as CSV.
-// Import goes through the table's commit rules on a copy and saves only when
-// the whole file was accepted. Format: docs/csv.md.
+// velmar-cli export and import: the channel table of a data file as CSV, in
+// the table's own layout or the interchange layout (import tells them apart
+// by the header). Import goes through the table's commit rules on a copy and
+// saves only when the whole file was accepted. Formats: docs/csv.md.
 
 #include "cli/cli_command.h"
 #include "cli/cli_support.h"
 #include "cli/cli_text.h"
 #include "model/channel_csv.h"
+#include "model/channel_interchange.h"
 #include "model/velmar_doc.h"
 #include "platform/atomic_file.h"
-#include "platform/profile.h"
 #include "settings/file_error_text.h"
-#include "settings/settings_file.h"
 
-#include <algorithm>
-#include <cstdlib>
 #include <ostream>
 #include <string>
 
@@ -22,21 +20,24 @@ namespace {
 // A channel table has 17 short lines; anything far larger is not one.
 constexpr std::size_t kMaxCsvSize = 1 << 20;
 
-// The rows the channel table shows: [setup] channel, at most 16.
-int TableRows()
-{
-    const std::string text = GetPrivateProfileString("setup", "channel", "", 20, SettingsFile());
-    return static_cast<int>(std::clamp(std::strtoll(text.c_str(), nullptr, 10), 0LL, 16LL));
-}
-
 int RunExport(CliContext& context)
 {
     const auto& args = context.args;
     std::string input;
     std::string output;
+    bool interchange = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if ((args[i] == "-o" || args[i] == "--output") && i + 1 < args.size()) {
             output = args[++i];
+        } else if (args[i] == "--format" && i + 1 < args.size()) {
+            const std::string& format = args[++i];
+            if (format != "table" && format != "interchange") {
+                CliError(context.err,
+                    CliText("IDS_CLI_EXPORT_FORMAT", "--format takes table or interchange, not \"%s\"",
+                        { format }));
+                return kExitUsage;
+            }
+            interchange = format == "interchange";
         } else if (input.empty() && !args[i].starts_with("-")) {
             input = args[i];
         } else {
@@ -59,7 +60,10 @@ int RunExport(CliContext& context)
     if (!LoadCliDocument(doc, input, context.err))
         return kExitFailure;
     FileError error;
-    if (!WriteFileAtomically(output, ExportChannelsCsv(doc, TableRows()), &error)) {
+    const int rows = ChannelTableRows();
+    const std::string text
+        = interchange ? ExportChannelsInterchange(doc, rows) : ExportChannelsCsv(doc, rows);
+    if (!WriteFileAtomically(output, text, &error)) {
         CliError(context.err, FileErrorText(error));
         return kExitFailure;
     }
@@ -102,7 +106,7 @@ int RunImport(CliContext& context)
                 : FileErrorText(error));
         return kExitFailure;
     }
-    const ChannelCsvImport import = PrepareChannelsCsvImport(doc, text, TableRows());
+    const ChannelCsvImport import = PrepareChannelsCsvImport(doc, text, ChannelTableRows());
     if (!import.ok()) {
         CliError(context.err,
             CliText("IDS_CLI_CSV_REFUSED", "%s %s; nothing was imported",
@@ -136,11 +140,14 @@ int RunImport(CliContext& context)
     return kExitOk;
 }
 
-[[maybe_unused]] const bool kExportRegistered = RegisterCliCommand({ "export", "export FILE.dig -o FILE.csv",
-    "write the channel table as CSV (columns: docs/csv.md)", RunExport });
-[[maybe_unused]] const bool kImportRegistered
-    = RegisterCliCommand({ "import", "import FILE.csv FILE.dig [--dry-run]",
-        "apply a CSV channel table through the table's rules, all or nothing; lists every value it changed",
+[[maybe_unused]] const bool kExportRegistered
+    = RegisterCliCommand({ "export", "export FILE.dig -o FILE.csv [--format table|interchange]",
+        "write the channel table as CSV: the table's columns, or the interchange layout (docs/csv.md)",
+        RunExport });
+[[maybe_unused]] const bool kImportRegistered = RegisterCliCommand({ "import",
+    "import FILE.csv FILE.dig [--dry-run]",
+    "apply a CSV channel table (either layout) through the table's rules, all or nothing; lists every value "
+    "it changed",
         RunImport });
 
 } // namespace

@@ -3,31 +3,23 @@
 #include "framework/file_dialog.h"
 #include "framework/message_box.h"
 #include "model/channel_csv.h"
+#include "model/channel_interchange.h"
 #include "model/velmar_doc.h"
 #include "platform/atomic_file.h"
-#include "platform/profile.h"
 #include "settings/file_error_text.h"
 #include "settings/lang_string.h"
-#include "settings/settings_file.h"
 #include "templates/command_ids.h"
 
 #include <QApplication>
 #include <QWidget>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 namespace {
 
 // A channel table has 17 short lines; anything far larger is not one.
 constexpr std::size_t kMaxCsvSize = 1 << 20;
-
-int TableRows()
-{
-    const std::string text = GetPrivateProfileString("setup", "channel", "", 20, SettingsFile());
-    return static_cast<int>(std::clamp(std::strtoll(text.c_str(), nullptr, 10), 0LL, 16LL));
-}
 
 std::string WithValue(std::string text, const std::string& value)
 {
@@ -61,7 +53,20 @@ void CEditCommands::Redo(CVelmarDoc* doc)
     doc->Redo();
 }
 
-void CEditCommands::ExportChannels(QWidget* owner, CVelmarDoc* doc)
+std::string CEditCommands::AdjustmentLines(const std::vector<ChannelCsvAdjustment>& adjustments)
+{
+    std::string lines;
+    const int count = static_cast<int>(adjustments.size());
+    for (int i = 0; i < std::min(count, kShownAdjustments); ++i)
+        lines.append(i ? "\n" : "")
+            .append(DescribeChannelsCsvAdjustment(adjustments[static_cast<std::size_t>(i)], true));
+    if (count > kShownAdjustments)
+        lines.append("\n").append(
+            WithValue(LoadLangString("IDS_CSV_MORE"), std::to_string(count - kShownAdjustments)));
+    return lines;
+}
+
+void CEditCommands::ExportChannels(QWidget* owner, CVelmarDoc* doc, bool interchange)
 {
     if (!doc)
         return;
@@ -74,11 +79,13 @@ void CEditCommands::ExportChannels(QWidget* owner, CVelmarDoc* doc)
     if (path.empty())
         return;
     FileError error;
+    const int rows = ChannelTableRows();
     // The open data file is never overwritten by its own export.
     if (IsSameFile(doc->GetPathName(), path))
         error = { FileFault::SameAsInput, path };
     else
-        WriteFileAtomically(path, ExportChannelsCsv(*doc, TableRows()), &error);
+        WriteFileAtomically(
+            path, interchange ? ExportChannelsInterchange(*doc, rows) : ExportChannelsCsv(*doc, rows), &error);
     if (error.fault != FileFault::None)
         ShowMessageBox(owner, FileErrorMessage("IDS_ERROR_CSV_WRITE", error), LoadLangString("IDS_ERROR"),
             MB_OK | MB_ICONERROR);
@@ -99,7 +106,7 @@ void CEditCommands::ImportChannels(QWidget* owner, CVelmarDoc* doc)
             MB_OK | MB_ICONERROR);
         return;
     }
-    const ChannelCsvImport import = PrepareChannelsCsvImport(*doc, text, TableRows());
+    const ChannelCsvImport import = PrepareChannelsCsvImport(*doc, text, ChannelTableRows());
     if (!import.ok()) {
         ShowMessageBox(owner,
             LoadLangString("IDS_CSV_REJECTED") + "\n" + DescribeChannelsCsvError(import, true),
@@ -112,16 +119,11 @@ void CEditCommands::ImportChannels(QWidget* owner, CVelmarDoc* doc)
         return;
     }
     std::string question = LoadLangString("IDS_CSV_CONFIRM");
-    if (!import.adjustments.empty()) {
-        question += "\n\n" + LoadLangString("IDS_CSV_ADJUSTED");
-        const int count = static_cast<int>(import.adjustments.size());
-        for (int i = 0; i < std::min(count, kShownAdjustments); ++i)
-            question.append("\n").append(
-                DescribeChannelsCsvAdjustment(import.adjustments[static_cast<std::size_t>(i)], true));
-        if (count > kShownAdjustments)
-            question.append("\n").append(
-                WithValue(LoadLangString("IDS_CSV_MORE"), std::to_string(count - kShownAdjustments)));
-    }
+    if (!import.adjustments.empty())
+        question.append("\n\n")
+            .append(LoadLangString("IDS_CSV_ADJUSTED"))
+            .append("\n")
+            .append(AdjustmentLines(import.adjustments));
     if (ShowMessageBox(owner, question, LoadLangString("IDS_CONFIRM"), MB_OKCANCEL | MB_ICONEXCLAMATION)
         != IDOK)
         return;

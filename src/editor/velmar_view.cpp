@@ -244,8 +244,10 @@ void CVelmarView::ConnectHandlers()
 
     if (m_grid)
         connect(m_grid, &CGridCtrl::Notify, this, &CVelmarView::OnGridBeginEdit, Qt::DirectConnection);
-    if (m_freqEdit)
+    if (m_freqEdit) {
         connect(m_freqEdit, &CFreqCellEdit::KillFocus, this, &CVelmarView::OnFreqEditKillFocus);
+        m_freqEdit->installEventFilter(this);
+    }
     if (m_toneList)
         connect(m_toneList, &CToneCellCombo::KillFocus, this, &CVelmarView::OnToneListKillFocus);
     if (m_optionList) {
@@ -471,9 +473,7 @@ void CVelmarView::OnPasswordKillFocus()
 
 int CVelmarView::ChannelCount()
 {
-    const std::string text = GetPrivateProfileString("setup", "channel", "", 20, SettingsFile());
-    // Rows beyond 16 would address image bytes that are not channel records.
-    return std::clamp(LeadingNumber(text), 0, RadioImage::kChannelCount);
+    return ChannelTableRows();
 }
 
 void CVelmarView::WriteCell(int row, int column, const QString& text)
@@ -505,8 +505,8 @@ void CVelmarView::SetupChannelTable()
             return;
         }
         m_grid->SetResizeAllowed(false, false);
-        m_grid->ClearSelectionAndFocus();
-        m_grid->m_selectionEnabled = false;
+        // Selection stays on: blocks of cells and rows go through the clipboard
+        // and the table's commands.
         m_grid->ClearSelectionAndFocus();
         for (int c = 0; c < kColumnCount; ++c)
             m_grid->SetColumnSize(c, kColumnWidths[c]);

@@ -11,6 +11,8 @@
 #include <QFont>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 class CFreqCellEdit;
 class CGridCtrl;
@@ -18,11 +20,15 @@ class COptionCellCombo;
 class CPasswordEdit;
 class CPttIdCodeEdit;
 class CToneCellCombo;
-class CGridCtrl;
 class CVelmarDoc;
 class QCheckBox;
 class QComboBox;
+class QLineEdit;
+struct ChannelBlock;
+struct ChannelCsvAdjustment;
 struct ChannelEditResult;
+struct ChannelReorder;
+struct RadioImage;
 struct GridNotify;
 
 class CVelmarView : public CView {
@@ -61,6 +67,21 @@ public:
     // Writes option column 5-11 of row from its field.
     void SetOptionCellText(int row, int column);
 
+    // --- Commands of the table (velmar_view_channels.cpp). Cut, Copy and
+    // Paste act on a focused text field, else on the table while it (or a
+    // cell editor) has the keyboard focus: the selected block, or the focus
+    // cell, as tab-separated cell texts. Insert, Delete and Move take the
+    // selected rows; Move follows them with the selection. Each asks before
+    // storing a value other than given or losing a channel, and is one undo step.
+    void OnEditCut();
+    void OnEditCopy();
+    void OnEditPaste();
+    void OnChannelInsert();
+    void OnChannelDelete();
+    void OnChannelMoveUp();
+    void OnChannelMoveDown();
+    void OnChannelSort();
+
     // --- Printing (velmar_view_print.cpp): one page per 35 channels in use.
     bool OnPreparePrinting(CPrintInfo& info) override;
     void OnBeginPrinting(QPainter& dc, CPrintInfo& info) override;
@@ -84,7 +105,28 @@ public:
     int m_editRow = 0;
     int m_editCol = 0;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The selected cells within rows 1..ChannelCount() and columns 1-11, or
+    // the focus cell; nullopt when the table has neither.
+    std::optional<ChannelBlock> SelectedBlock() const;
+    QLineEdit* FocusedField() const;
+    bool TableHasFocus() const;
+    void EndOpenEdit();
+    // OK/Cancel listing notice and the adjustments; true without asking when both are empty.
+    bool AskToStore(const std::string& notice, const std::vector<ChannelCsvAdjustment>& adjustments);
+    // One undo step and a refresh; false when the image is unchanged.
+    bool StoreTable(const RadioImage& image);
+    void ShowNoCell();
+    // Ends an open edit and gives the cells a command works on; without any,
+    // says so when sayWhenNone.
+    std::optional<ChannelBlock> CommandBlock(bool sayWhenNone);
+    // Asks (when there is something to say) and stores the new order.
+    void StoreReorder(const std::string& notice, const ChannelReorder& order);
+    void MoveSelectedChannels(int step);
+
     void BindControls();
     void ConnectHandlers();
     void ApplyPasswordVisibility();

@@ -28,6 +28,10 @@ Qt::Key QtKey(int key)
         return Qt::Key_Insert;
     case VKEY_DELETE:
         return Qt::Key_Delete;
+    case VKEY_UP:
+        return Qt::Key_Up;
+    case VKEY_DOWN:
+        return Qt::Key_Down;
     default:
         break;
     }
@@ -117,6 +121,21 @@ QMenu* CommandActions::BuildMenu(QMenuBar* bar, const MenuTemplate& t)
     }
     m_recentMenu = recentMenu;
     return recentMenu;
+}
+
+void CommandActions::BuildPopupMenu(QMenu* menu, const MenuTemplate& t)
+{
+    for (std::size_t i = 0; i < t.count; ++i) {
+        const MenuEntry& e = t.entries[i];
+        if (e.kind == MenuEntryKind::Separator) {
+            menu->addSeparator();
+        } else if (e.kind == MenuEntryKind::Command) {
+            QAction* action = Action(e.commandId);
+            if (action->text().isEmpty())
+                action->setText(QString::fromUtf8(e.text ? e.text : ""));
+            menu->addAction(action);
+        }
+    }
 }
 
 void CommandActions::BuildToolbar(QToolBar* bar, const ToolbarTemplate& t)

@@ -37,6 +37,10 @@ public:
     QAction* RecentFilesPlaceholder() const { return m_recentPlaceholder; }
     QMenu* RecentFilesMenu() const { return m_recentMenu; }
 
+    // Fills a pop-up menu with the actions of a template's commands and its
+    // separators (the actions are the menu bar's, texts and keys included).
+    void BuildPopupMenu(QMenu* menu, const MenuTemplate& t);
+
     // Adds buttons with images ":/toolbar/<command ID>.xpm".
     void BuildToolbar(QToolBar* bar, const ToolbarTemplate& t);
 

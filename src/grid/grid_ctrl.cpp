@@ -522,6 +522,31 @@ void CGridCtrl::ClearSelectionAndFocus()
     SetFocusPos(-1, -1);
 }
 
+CellSpan CGridCtrl::SelectionSpan() const
+{
+    if (m_selectedCells.empty())
+        return {};
+    CellSpan span { INT_MAX, INT_MAX, -1, -1 };
+    for (const CellPos p : m_selectedCells) {
+        span.minRow = std::min(span.minRow, p.row);
+        span.minCol = std::min(span.minCol, p.col);
+        span.maxRow = std::max(span.maxRow, p.row);
+        span.maxCol = std::max(span.maxCol, p.col);
+    }
+    return span;
+}
+
+void CGridCtrl::SelectCells(CellPos anchor, CellPos focus)
+{
+    if (!IsValid(anchor) || !IsValid(focus))
+        return;
+    m_previousSelection.clear();
+    m_selectionStart = anchor;
+    SelectRange(std::min(anchor.row, focus.row), std::min(anchor.col, focus.col),
+        std::max(anchor.row, focus.row), std::max(anchor.col, focus.col), false);
+    SetFocusPos(focus.row, focus.col);
+}
+
 void CGridCtrl::RedrawCell(CellPos cell, bool paintNow)
 {
     if (paintNow) {

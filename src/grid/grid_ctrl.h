@@ -120,6 +120,11 @@ public:
     void ClearSelectionAndFocus();
     void SelectRange(int minRow, int minCol, int maxRow, int maxCol, bool paintNow);
     const std::set<CellPos>& SelectedCells() const { return m_selectedCells; }
+    // The smallest block holding every selected cell; invalid when none is selected.
+    CellSpan SelectionSpan() const;
+    // Selects the block between anchor and focus and makes focus the focus
+    // cell; Shift with the arrow keys goes on from anchor.
+    void SelectCells(CellPos anchor, CellPos focus);
     void SetResizeAllowed(bool rows, bool columns);
     bool CanEditCell(int row, int col) const;
 
@@ -185,6 +190,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;

@@ -5,6 +5,7 @@
 
 #include "grid/grid_accessible.h"
 
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -341,6 +342,16 @@ void CGridCtrl::DragMove(QPoint point)
 
 void CGridCtrl::mousePressEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::RightButton) {
+        // The pop-up acts on what the pointer is over: a data cell outside the
+        // selection becomes the selection and the focus cell.
+        const CellPos cell = CellAtPoint(event->position().toPoint(), false);
+        setFocus(Qt::MouseFocusReason);
+        if (IsValid(cell) && m_selectionEnabled && !m_selectedCells.count(cell))
+            SelectCells(cell, cell);
+        event->accept();
+        return;
+    }
     if (event->button() != Qt::LeftButton) {
         event->accept();
         return;
@@ -353,8 +364,13 @@ void CGridCtrl::mousePressEvent(QMouseEvent* event)
         return;
     m_selectionStart = (event->modifiers() & Qt::ShiftModifier) ? m_focusCell : m_downCell;
     setFocus(Qt::MouseFocusReason);
-    if (m_downCell == m_focusCell)
+    if (m_downCell == m_focusCell) {
+        // A plain click on the focus cell inside a selected block selects that cell alone.
+        if (!(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) && m_selectionEnabled
+            && m_selectedCells.size() > 1)
+            SelectCells(m_downCell, m_downCell);
         return;
+    }
 
     SetFocusPos(-1, -1);
     SetFocusPos(std::max(m_downCell.row, m_fixedRows), std::max(m_downCell.col, m_fixedColumns));
@@ -419,17 +435,7 @@ void CGridCtrl::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint();
     if (event->button() == Qt::RightButton) {
-        CellSpan bounding;
-        if (!m_selectedCells.empty()) {
-            bounding = { INT_MAX, INT_MAX, -1, -1 };
-            for (const CellPos p : m_selectedCells) {
-                bounding.minRow = std::min(bounding.minRow, p.row);
-                bounding.minCol = std::min(bounding.minCol, p.col);
-                bounding.maxRow = std::max(bounding.maxRow, p.row);
-                bounding.maxCol = std::max(bounding.maxCol, p.col);
-            }
-        }
-        if (bounding.IsValidIn(m_rows, m_columns) && m_contextMenu)
+        if (SelectionSpan().IsValidIn(m_rows, m_columns) && m_contextMenu)
             m_contextMenu->popup(viewport()->mapToGlobal(point));
         event->accept();
         return;
@@ -439,9 +445,14 @@ void CGridCtrl::mouseReleaseEvent(QMouseEvent* event)
 
     switch (m_mouseMode) {
     case MODE_IDLE:
-    case MODE_SELECT_CELLS:
+    case MODE_SELECT_CELLS: {
+        // A drag or Shift+click that selected a block ends without an edit, so
+        // the block can be copied; a click on one cell edits it.
+        const CellSpan span = SelectionSpan();
+        if (span.minRow == span.maxRow && span.minCol == span.maxCol)
         StartEdit(m_focusCell.row, m_focusCell.col);
         break;
+    }
     case MODE_SIZING_COLUMN:
     case MODE_SIZING_ROW: {
         InvertBand(QRect());
@@ -469,6 +480,17 @@ void CGridCtrl::mouseReleaseEvent(QMouseEvent* event)
         QMetaObject::invokeMethod(
             this, [this, id] { Q_EMIT GridCommand(id); }, Qt::QueuedConnection);
     }
+}
+
+void CGridCtrl::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The Menu key opens the pop-up at the focus cell, as a right click there
+    // would; the mouse's own menu comes with its release.
+    QRect rect;
+    if (event->reason() == QContextMenuEvent::Keyboard && m_contextMenu
+        && SelectionSpan().IsValidIn(m_rows, m_columns) && CellRect(m_focusCell.row, m_focusCell.col, rect))
+        m_contextMenu->popup(viewport()->mapToGlobal(rect.center()));
+    event->accept();
 }
 
 // ---- keys and wheel ----------------------------------------------------------

@@ -2,12 +2,15 @@
 
 #include "model/radio_image.h"
 #include "model/velmar_doc.h"
+#include "platform/profile.h"
 #include "settings/lang_string.h"
+#include "settings/settings_file.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -50,6 +53,13 @@ void SetOptionBit(CVelmarDoc& doc, int row, int column, int value)
 }
 
 } // namespace
+
+int ChannelTableRows()
+{
+    const std::string text = GetPrivateProfileString("setup", "channel", "", 20, SettingsFile());
+    return static_cast<int>(std::clamp(
+        std::strtoll(text.c_str(), nullptr, 10), 0LL, static_cast<long long>(RadioImage::kChannelCount)));
+}
 
 ChannelEditResult CommitFrequency(CVelmarDoc& doc, int row, int column, const std::string& input)
 {

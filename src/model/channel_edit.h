@@ -29,6 +29,11 @@ struct ChannelEditResult {
 
 constexpr int kChannelColumnCount = 12;
 
+// The rows the table shows: [setup] channel of the settings file as a leading
+// decimal number, limited to the 16 channels the image holds (missing,
+// negative or not a number gives 0).
+int ChannelTableRows();
+
 // Frequency commit of column 1 (receive) or 3 (transmit) with the editor's text:
 // an out-of-band text becomes the violated band edge; the stored value is
 // snapped; a new receive frequency on a simplex channel is copied to transmit;

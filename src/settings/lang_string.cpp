@@ -48,15 +48,20 @@ std::vector<std::string> LanguageFilesIn(const std::string& folder)
 
 std::vector<std::string> OffTextsOfAllLanguages()
 {
-    std::vector<std::string> texts = { LoadLangString("IDS_OFF") };
+    return StringOfAllLanguages("IDS_OFF");
+}
+
+std::vector<std::string> StringOfAllLanguages(std::string_view key)
+{
+    std::vector<std::string> texts = { LoadLangString(key) };
     std::vector<std::string> folders = { ExecutableDirectory(), FolderOf(LanguageFile()) };
     if (folders[0] == folders[1])
         folders.pop_back();
     for (const std::string& folder : folders) {
         for (const std::string& file : LanguageFilesIn(folder)) {
-            std::string off = StringFrom(file, "IDS_OFF");
-            if (off != "Not Found" && std::find(texts.begin(), texts.end(), off) == texts.end())
-                texts.push_back(std::move(off));
+            std::string text = StringFrom(file, key);
+            if (text != "Not Found" && std::find(texts.begin(), texts.end(), text) == texts.end())
+                texts.push_back(std::move(text));
         }
     }
     return texts;

@@ -31,7 +31,11 @@ std::string FillLangText(std::string_view text, std::initializer_list<std::strin
 // The language files (*.lang) in folder, sorted by path.
 std::vector<std::string> LanguageFilesIn(const std::string& folder);
 
-// The off text (IDS_OFF) of the active language file and of every language
-// file beside the program or beside the active one, so a table written under
-// one interface language reads back under another.
+// The [String] text of key in the active language file (as LoadLangString
+// gives it) and in every language file beside the program or beside the
+// active one that has the key, each text once, so a table written under one
+// interface language reads back under another.
+std::vector<std::string> StringOfAllLanguages(std::string_view key);
+
+// StringOfAllLanguages of the off text (IDS_OFF).
 std::vector<std::string> OffTextsOfAllLanguages();

@@ -9,6 +9,7 @@
 #include "framework/print_driver.h"
 #include "framework/qt_language.h"
 #include "framework/recent_file_list.h"
+#include "grid/grid_ctrl.h"
 #include "model/velmar_doc.h"
 #include "platform/locale.h"
 #include "platform/paths.h"
@@ -20,13 +21,16 @@
 #include "shell/language_dlg.h"
 #include "shell/main_frame.h"
 #include "templates/command_ids.h"
+#include "templates/menu_template.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QIcon>
+#include <QMenu>
 #include <QMenuBar>
 #include <QString>
 
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -34,7 +38,7 @@ constexpr int kRecentFileCount = 4;
 constexpr unsigned kQuestion = MB_OKCANCEL | MB_ICONEXCLAMATION;
 
 // Top-level menus by position, then command items, as the language file names them.
-const char* const kTopMenuKeys[] = {"Menu_File", "Menu_Program", "Menu_Setting", "Menu_Help"};
+const char* const kTopMenuKeys[] = {"Menu_File", "Menu_Edit", "Menu_Program", "Menu_Setting", "Menu_Help"};
 
 const struct {
     int id;
@@ -50,7 +54,18 @@ const struct {
     {ID_FILE_EXPORT_PDF, "Menu_File_Export_Pdf"},
     {ID_FILE_EXPORT_CHANNELS, "Menu_File_Export_Channels"},
     {ID_FILE_IMPORT_CHANNELS, "Menu_File_Import_Channels"},
+    {ID_FILE_EXPORT_INTERCHANGE, "Menu_File_Export_Interchange"},
     {ID_APP_EXIT, "Menu_App_Exit"},
+    {ID_EDIT_UNDO, "Menu_Edit_Undo"},
+    {ID_EDIT_REDO, "Menu_Edit_Redo"},
+    {ID_EDIT_CUT, "Menu_Edit_Cut"},
+    {ID_EDIT_COPY, "Menu_Edit_Copy"},
+    {ID_EDIT_PASTE, "Menu_Edit_Paste"},
+    {ID_CHANNEL_INSERT, "Menu_Edit_Insert_Channel"},
+    {ID_CHANNEL_DELETE, "Menu_Edit_Delete_Channels"},
+    {ID_CHANNEL_MOVE_UP, "Menu_Edit_Move_Up"},
+    {ID_CHANNEL_MOVE_DOWN, "Menu_Edit_Move_Down"},
+    {ID_CHANNEL_SORT, "Menu_Edit_Sort"},
     {ID_READ_RADIO, "Menu_Program_ReadData"},
     {ID_WRITE_RADIO, "Menu_Program_WriteData"},
     {ID_VERIFY_RADIO, "Menu_Program_Verify"},
@@ -174,6 +189,12 @@ QMainWindow* CVelmarApp::CreateMainFrame(CDocument* document)
     view->AttachDocument(document);
     frame->SetView(view);
     ConnectCommands(frame);
+    if (const MenuTemplate* table = FindMenuTemplate(IDR_CHANNEL_TABLE_MENU); table && view->GetGrid()) {
+        auto* menu = new QMenu(view);
+        menu->setObjectName(QStringLiteral("channelTableMenu"));
+        frame->Commands()->BuildPopupMenu(menu, *table);
+        view->GetGrid()->SetContextMenu(menu);
+    }
     if (GetRecentFileList())
         GetRecentFileList()->Attach(frame->Commands()->RecentFilesMenu(),
             frame->Commands()->RecentFilesPlaceholder());
@@ -204,6 +225,14 @@ void CVelmarApp::ConnectCommands(CMainFrame* frame)
     commands->SetHandler(ID_FILE_PRINT, onView(&CVelmarView::OnFilePrint));
     commands->SetHandler(ID_FILE_PRINT_PREVIEW, onView(&CVelmarView::OnFilePrintPreview));
     commands->SetHandler(ID_FILE_EXPORT_PDF, onView(&CVelmarView::OnFileExportPdf));
+    commands->SetHandler(ID_EDIT_CUT, onView(&CVelmarView::OnEditCut));
+    commands->SetHandler(ID_EDIT_COPY, onView(&CVelmarView::OnEditCopy));
+    commands->SetHandler(ID_EDIT_PASTE, onView(&CVelmarView::OnEditPaste));
+    commands->SetHandler(ID_CHANNEL_INSERT, onView(&CVelmarView::OnChannelInsert));
+    commands->SetHandler(ID_CHANNEL_DELETE, onView(&CVelmarView::OnChannelDelete));
+    commands->SetHandler(ID_CHANNEL_MOVE_UP, onView(&CVelmarView::OnChannelMoveUp));
+    commands->SetHandler(ID_CHANNEL_MOVE_DOWN, onView(&CVelmarView::OnChannelMoveDown));
+    commands->SetHandler(ID_CHANNEL_SORT, onView(&CVelmarView::OnChannelSort));
     commands->SetHandler(ID_APP_ABOUT, [this] { OnAppAbout(); });
     commands->SetHandler(ID_PORT, [this] { OnPortDialog(); });
     commands->SetHandler(ID_LANGUAGE, [this] { OnLanguage(); });
@@ -213,6 +242,8 @@ void CVelmarApp::ConnectCommands(CMainFrame* frame)
         ID_FILE_EXPORT_CHANNELS, [this, frame] { CEditCommands::ExportChannels(frame, GetVelmarDoc()); });
     commands->SetHandler(
         ID_FILE_IMPORT_CHANNELS, [this, frame] { CEditCommands::ImportChannels(frame, GetVelmarDoc()); });
+    commands->SetHandler(ID_FILE_EXPORT_INTERCHANGE,
+        [this, frame] { CEditCommands::ExportChannels(frame, GetVelmarDoc(), true); });
     commands->SetHandler(ID_VERIFY_RADIO, [frame] {
         CVerifyDlg dialog(frame);
         dialog.DoModal();
@@ -273,7 +304,7 @@ void CVelmarApp::TranslateMenu()
     // Another language may give the menu bar another height; the view keeps its room.
     const QSize viewArea = frame->ViewArea();
     const QList<QAction*> top = frame->menuBar()->actions();
-    for (int i = 0; i < 4 && i < top.size(); ++i)
+    for (int i = 0; i < static_cast<int>(std::size(kTopMenuKeys)) && i < top.size(); ++i)
         top.at(i)->setText(Lang(kTopMenuKeys[i]));
     for (const auto& item : kMenuItemKeys) {
         if (QAction* action = frame->Commands()->FindAction(item.id))

@@ -103,10 +103,11 @@ TEST_F(MainFrame, MenuIsTranslatedByPositionAndCommand)
 {
     Start();
     const QList<QAction*> top = f.Frame()->menuBar()->actions();
-    ASSERT_EQ(top.size(), 4);
+    ASSERT_EQ(top.size(), 5);
     EXPECT_EQ(top[0]->text().toStdString(), "EnglishFile");
     // Keys missing from the language file read "Not Found".
     EXPECT_EQ(top[1]->text().toStdString(), "Not Found");
+    EXPECT_EQ(top[2]->text().toStdString(), "Not Found");
     EXPECT_EQ(f.Frame()->Commands()->FindAction(ID_FILE_NEW)->text().toStdString(), "English New\tCtrl+N");
     EXPECT_EQ(f.Frame()->Commands()->FindAction(ID_APP_ABOUT)->text().toStdString(), "Not Found");
 }
@@ -138,6 +139,8 @@ TEST_F(MainFrame, EveryAcceleratorReachesItsCommand)
         {QKeySequence(QStringLiteral("Alt+Backspace")), ID_EDIT_UNDO},
         {QKeySequence(QStringLiteral("Ctrl+Y")), ID_EDIT_REDO},
         {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), ID_EDIT_REDO},
+        {QKeySequence(QStringLiteral("Ctrl+Up")), ID_CHANNEL_MOVE_UP},
+        {QKeySequence(QStringLiteral("Ctrl+Down")), ID_CHANNEL_MOVE_DOWN},
         {QKeySequence(QStringLiteral("F6")), ID_NEXT_PANE},
         {QKeySequence(QStringLiteral("Shift+F6")), ID_PREV_PANE},
     };
@@ -148,7 +151,8 @@ TEST_F(MainFrame, EveryAcceleratorReachesItsCommand)
         EXPECT_TRUE(action->shortcuts().contains(e.keys)) << e.keys.toString().toStdString();
     }
 
-    // Keys of commands nobody handles do nothing; the port key reaches its handler.
+    // The clipboard and undo keys with nothing to act on, and the pane keys
+    // nobody handles, do nothing; the port key reaches its handler.
     ASSERT_TRUE(ActivateWindow(f.Frame()));
     int ran = 0;
     f.Frame()->Commands()->SetHandler(ID_PORT, [&ran] { ++ran; });

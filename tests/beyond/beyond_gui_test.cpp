@@ -114,11 +114,11 @@ TEST_F(BeyondGui, ToolbarUndoCommitsTheOpenFieldAndUndoesIt)
     EXPECT_EQ(f.Doc()->GetPttCodeText(true), "12AB");
 }
 
-TEST_F(BeyondGui, MenuItemsSitInsideTheFourMenus)
+TEST_F(BeyondGui, MenuItemsSitInsideTheFiveMenus)
 {
     Start();
     const QList<QAction*> top = f.Frame()->menuBar()->actions();
-    ASSERT_EQ(top.size(), 4);
+    ASSERT_EQ(top.size(), 5);
     auto ids = [](QAction* popup) {
         std::vector<int> list;
         for (QAction* a : popup->menu()->actions())
@@ -128,10 +128,17 @@ TEST_F(BeyondGui, MenuItemsSitInsideTheFourMenus)
     const auto file = ids(top[0]);
     EXPECT_NE(std::find(file.begin(), file.end(), ID_FILE_EXPORT_CHANNELS), file.end());
     EXPECT_NE(std::find(file.begin(), file.end(), ID_FILE_IMPORT_CHANNELS), file.end());
-    EXPECT_EQ(ids(top[1]).at(2), ID_VERIFY_RADIO);
+    EXPECT_NE(std::find(file.begin(), file.end(), ID_FILE_EXPORT_INTERCHANGE), file.end());
+    EXPECT_EQ(ids(top[1]),
+        (std::vector<int> { ID_EDIT_UNDO, ID_EDIT_REDO, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0,
+            ID_CHANNEL_INSERT, ID_CHANNEL_DELETE, 0, ID_CHANNEL_MOVE_UP, ID_CHANNEL_MOVE_DOWN,
+            ID_CHANNEL_SORT }));
+    EXPECT_EQ(ids(top[2]).at(2), ID_VERIFY_RADIO);
+    EXPECT_EQ(top[1]->text().toStdString(), "&Edit");
     EXPECT_EQ(Commands()->FindAction(ID_FILE_EXPORT_CHANNELS)->text().toStdString(), "Export &Channels...");
     EXPECT_EQ(Commands()->FindAction(ID_FILE_IMPORT_CHANNELS)->text().toStdString(), "&Import Channels...");
     EXPECT_EQ(Commands()->FindAction(ID_VERIFY_RADIO)->text().toStdString(), "&Verify Radio");
+    EXPECT_EQ(Commands()->FindAction(ID_CHANNEL_MOVE_UP)->text().toStdString(), "&Move Up\tCtrl+Up");
 }
 
 // Exporting over the open data file itself would lose it: refused with a

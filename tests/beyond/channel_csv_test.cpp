@@ -36,7 +36,8 @@ TEST_F(ChannelCsvTest, ExportThenImportIntoANewDocumentReproducesEveryChannelByt
 {
     const std::string csv = ExportChannelsCsv(doc, 16);
     EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
-        "channel,rxFreq,rxTone,txFreq,txTone,option5,narrowBand,highPower,option8,option9,option10,option11");
+        "CH,RX Frequency,RX CTCSS/DCS,TX Frequency,TX CTCSS/DCS,Scan Add,Bandwidth,Power,Busy Lock,Scrambler,"
+        "Compander,VOX");
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 17);
 
     CVelmarDoc fresh;
@@ -105,7 +106,8 @@ const RejectCase kRejectCases[] = {
     { "TextAfterQuote", "channel,rxFreq\n1,\"440\"0\n", 2, "line 2: text follows a closing quote" },
     { "UnknownColumn", "channel,rxFreq,colour\n", 1, "line 1: unknown column \"colour\"" },
     { "DuplicateColumn", "channel,rxFreq,RXFREQ\n", 1, "line 1: the column \"RXFREQ\" appears twice" },
-    { "NoChannelColumn", "rxFreq\n440\n", 1, "line 1: the header has no \"channel\" column" },
+    { "NoChannelColumn", "rxFreq\n440\n", 1,
+        "line 1: the header has no channel column (\"CH\" or \"channel\")" },
     { "TooManyFields", "channel,rxFreq\n1,440,3\n", 2, "line 2: 3 fields, but the header has 2" },
     { "TooFewFields", "channel,rxFreq,rxTone\n1,440\n", 2, "line 2: 2 fields, but the header has 3" },
     { "ChannelAboveTable", "channel,rxFreq\n17,440\n", 2,
@@ -132,8 +134,10 @@ const RejectCase kRejectCases[] = {
         "line 2: rxTone \"D023\" is not a tone: the off text, a CTCSS tone such as 88.5 or a DCS code such "
         "as "
         "D023N" },
-    { "OptionWord", "channel,highPower\n1,yes\n", 2, "line 2: highPower takes 0 or 1, not \"yes\"" },
-    { "OptionTwo", "channel,option5\n1,2\n", 2, "line 2: option5 takes 0 or 1, not \"2\"" },
+    { "OptionWord", "channel,highPower\n1,yes\n", 2,
+        "line 2: highPower takes Low or High (or the stored bit, 0 or 1), not \"yes\"" },
+    { "OptionTwo", "CH,Scan Add\n1,2\n", 2,
+        "line 2: option5 takes Yes or No (or the stored bit, 0 or 1), not \"2\"" },
     { "ValueOnAClearedChannel", "channel,rxFreq,rxTone\n1,,88.5\n", 2,
         "line 2: rxTone must be empty: the channel has no rxFreq" },
     { "ToneWithoutTransmitFrequency", "channel,txFreq,txTone\n1,,88.5\n", 2,
@@ -145,7 +149,7 @@ const RejectCase kRejectCases[] = {
         "as "
         "D023N" },
     { "PercentInACellStaysLiteral", "channel,option9\n1,%2\n", 2,
-        "line 2: option9 takes 0 or 1, not \"%2\"" },
+        "line 2: option9 takes Yes or No (or the stored bit, 0 or 1), not \"%2\"" },
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChannelCsvRejectTest, ::testing::ValuesIn(kRejectCases),
@@ -237,14 +241,51 @@ TEST_F(ChannelCsvTest, FollowsTheTableRulesAndKeepsMissingColumns)
     EXPECT_EQ(doc.GetPriorityChannel(), 0);
 }
 
-TEST_F(ChannelCsvTest, ExportQuotesAnOffTextWithASeparator)
+TEST_F(ChannelCsvTest, ExportWritesEnglishWhateverTheInterfaceLanguage)
 {
-    TempDir::WriteFile(dir.file("english.lang"), "[String]\nIDS_OFF=no; \"tone\"\n");
+    TempDir::WriteFile(dir.file("english.lang"),
+        "[String]\nIDS_OFF=no; \"tone\"\nIDS_YES=ja\nIDS_NO=nein\n[ChText]\nIDS_ChText1=Empfang\n");
     const std::string csv = ExportChannelsCsv(doc, 16);
-    EXPECT_NE(csv.find("\"no; \"\"tone\"\"\""), std::string::npos);
+    EXPECT_EQ(csv.find("tone"), std::string::npos);
+    EXPECT_EQ(csv.find("nein"), std::string::npos);
+    // Channel 5: no tone, transmit frequency off; the options of
+    // FillAllChannels alternate.
+    EXPECT_NE(csv.find("\r\n5,435.12500,Off,,,Yes,Narrow,Low,No,Yes,No,Yes\r\n"), std::string::npos) << csv;
+    EXPECT_NE(
+        csv.find("\r\n6,442.00625,100.0,443.50000,88.5,No,Wide,High,Yes,No,Yes,No\r\n"), std::string::npos)
+        << csv;
     const ChannelCsvImport import = PrepareChannelsCsvImport(doc, csv, 16);
     ASSERT_TRUE(import.ok()) << DescribeChannelsCsvError(import, false);
     EXPECT_FALSE(ApplyChannelsCsvImport(doc, import));
+}
+
+TEST_F(ChannelCsvTest, ReadsTheOldNamesAndBitsTitlesAndTextsOfEitherLanguage)
+{
+    TempDir::WriteFile(dir.file("english.lang"),
+        "[String]\nIDS_OFF=Aus\nIDS_YES=ja\nIDS_NO=nein\nIDS_LOW=niedrig\nIDS_HIGH=hoch\n"
+        "[ChText]\nIDS_ChText0=Kanal\nIDS_ChText7=Leistung\n");
+    struct Case
+    {
+        const char* csv;
+        int option5;
+        int highPower;
+    } const cases[] = {
+        { "channel,option5,highPower\n2,1,0\n", 1, 0 },
+        { "CH,Scan Add,Power\n2,No,Low\n", 1, 0 },
+        { "ch,SCAN ADD,power\n2,yes,HIGH\n", 0, 1 },
+        { "Kanal,Scan Add,Leistung\n2,nein,niedrig\n", 1, 0 },
+        { "Kanal,rxTone,Leistung\n2,aus,hoch\n", -1, 1 },
+    };
+    for (const Case& c : cases) {
+        const ChannelCsvImport import = PrepareChannelsCsvImport(doc, c.csv, 16);
+        ASSERT_TRUE(import.ok()) << c.csv << DescribeChannelsCsvError(import, false);
+        CVelmarDoc copy;
+        copy.Image() = import.image;
+        if (c.option5 >= 0) {
+            EXPECT_EQ(copy.GetOption5(2), c.option5) << c.csv;
+        }
+        EXPECT_EQ(copy.GetHighPower(2), c.highPower) << c.csv;
+    }
 }
 
 } // namespace

@@ -76,6 +76,50 @@ TEST_F(CliBeyondTest, ImportPrintsAdjustmentsDryRunSavesNothingAndABadFileChange
     EXPECT_EQ(Cli({ "export", a }).code, 2);
 }
 
+// The receive frequencies of channels 1-3 as show prints them.
+std::string FirstThree(const std::string& show)
+{
+    std::string rows;
+    for (const char* channel : { "\n1\t", "\n2\t", "\n3\t" }) {
+        const std::size_t at = show.find(channel);
+        rows += at == std::string::npos ? std::string("?") : show.substr(at + 3, show.find('\t', at + 3) - at - 3);
+        rows += ' ';
+    }
+    return rows;
+}
+
+TEST_F(CliBeyondTest, TheInterchangeLayoutSortAndMove)
+{
+    ASSERT_EQ(Cli({ "export", a, "-o", csv, "--format", "interchange" }).code, 0);
+    EXPECT_EQ(TempDir::ReadFile(csv).rfind("Location,Name,Frequency,Duplex,Offset,Tone,", 0), 0u);
+    ASSERT_EQ(Cli({ "new", "-o", b }).code, 0);
+    const CliResult imported = Cli({ "import", csv, b });
+    ASSERT_EQ(imported.code, 0) << imported.err;
+    EXPECT_EQ(imported.out, "imported 2 channel row(s) into " + b + "\n");
+    EXPECT_EQ(Cli({ "diff", a, b }).out, "squelchLevel: " + a + " 7, " + b + " 3\n");
+    const CliResult format = Cli({ "export", a, "-o", csv, "--format", "chirp" });
+    EXPECT_EQ(format.code, 2);
+    EXPECT_EQ(format.err, "velmar-cli: --format takes table or interchange, not \"chirp\"\n");
+
+    const std::string before = TempDir::ReadFile(a);
+    EXPECT_EQ(Cli({ "sort", a }).out, a + " is already in that order; not saved\n");
+    EXPECT_EQ(TempDir::ReadFile(a), before);
+    ASSERT_EQ(Cli({ "set", a, "--channel", "3", "rxFreq=430", "priorityChannel=3" }).code, 0);
+    EXPECT_EQ(Cli({ "sort", a }).out, "sorted the channels of " + a + " by receive frequency\n");
+    CliResult show = Cli({ "show", a });
+    EXPECT_EQ(FirstThree(show.out), "430.00000 439.12500 440.00000 ");
+    EXPECT_NE(show.out.find("priorityChannel: 1"), std::string::npos) << show.out;
+
+    EXPECT_EQ(Cli({ "move", a, "1", "3" }).out, "moved channel 1 to 3 in " + a + "\n");
+    show = Cli({ "show", a });
+    EXPECT_EQ(FirstThree(show.out), "439.12500 440.00000 430.00000 ");
+    EXPECT_NE(show.out.find("priorityChannel: 3"), std::string::npos) << show.out;
+    const CliResult outside = Cli({ "move", a, "0", "3" });
+    EXPECT_EQ(outside.code, 2);
+    EXPECT_EQ(outside.err, "velmar-cli: move takes channel numbers from 1 to 16, not \"0\"\n");
+    EXPECT_EQ(Cli({ "move", a, "2" }).code, 2);
+}
+
 TEST_F(CliBeyondTest, VerifyNamesTheFieldsOfABlockAlteredInTheRadio)
 {
     // The radio holds the file except for one block: channel 2's first eight

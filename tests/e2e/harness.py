@@ -481,8 +481,18 @@ class Session:
         m = self.map()
         bar = [a for a in m.main()["actions"] if a["owner"] == "QMenuBar"]
         self.click(bar[position]["rect"])
+        self.click_menu_command(command_id)
+
+    def context_menu(self, where, command_id):
+        """A right click at where (a Rect or point), then a click on a command of the pop-up."""
+        self.click(where, button=3)
+        self.click_menu_command(command_id, shot="pop-up")
+
+    def click_menu_command(self, command_id, shot=None):
         popup = self.wait_map(lambda m: any(a["id"] == str(command_id) for w in m.others()
                                             for a in w["actions"]), "menu command %d" % command_id)
+        if shot:
+            self.shot(shot)
         action = [a for w in popup.others() for a in w["actions"] if a["id"] == str(command_id)][0]
         self.click(action["rect"])
 
@@ -493,6 +503,25 @@ class Session:
         self.wait_window("the save question")
         self.key("Return")
         self.wait_no_window("the save question to close")
+
+    # ---- the clipboard -------------------------------------------------------
+
+    def clipboard(self):
+        """The X clipboard's text as another program (a spreadsheet) gets it;
+        None while nobody offers text."""
+        result = subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=self.env, capture_output=True,
+                                timeout=STEP_TIMEOUT)
+        return result.stdout.decode("utf-8") if result.returncode == 0 else None
+
+    def set_clipboard(self, text):
+        """Offers text on the X clipboard as a spreadsheet does after Copy: a
+        helper owns the clipboard until the program takes it over."""
+        proc = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i"], env=self.env,
+                                stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.children.append(proc)
+        proc.stdin.write(text.encode("utf-8"))
+        proc.stdin.close()
+        wait_for("the clipboard to offer the text", lambda: self.clipboard() == text)
 
     # ---- the screen ----------------------------------------------------------
 

@@ -77,7 +77,7 @@ def main():
         return 0
     if not (args.bin_dir and args.drag_source and args.work):
         parser.error("--bin-dir, --drag-source and --work are needed to run scenarios")
-    for tool in ("Xvfb", "xdpyinfo", "xdotool", "import", "convert"):
+    for tool in ("Xvfb", "xdpyinfo", "xdotool", "xclip", "import", "convert"):
         if shutil.which(tool) is None:
             print("SKIP: %s is not installed (tools/install-deps installs it)" % tool)
             return 77

@@ -47,7 +47,7 @@ TEST_F(ChannelTable, ShapeTitlesAndRowsComeFromSettingsLanguageAndImage)
         EXPECT_EQ(grid->ColumnSize(c), widths[c]) << c;
     EXPECT_EQ(grid->RowSize(0), 28);
     EXPECT_EQ(grid->RowSize(16), 21);
-    EXPECT_FALSE(grid->m_selectionEnabled);
+    EXPECT_TRUE(grid->m_selectionEnabled) << "blocks are selected for the clipboard";
     EXPECT_EQ(Cell(0, 1), QStringLiteral("RX Frequency"));
     EXPECT_EQ(grid->CellFormat(0, 1), 0x15u);
     EXPECT_EQ(grid->CellFormat(0, 5), 0x25u);

@@ -4,6 +4,8 @@
 
 #include "grid_fixture.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
 
 namespace {
@@ -124,13 +126,47 @@ TEST_F(GridTest, DragSelectsBlockAndMovesFocus)
     EXPECT_TRUE(grid->CellState(3, 3) & CELL_SELECTED);
     EXPECT_FALSE(grid->CellState(5, 3) & CELL_SELECTED);
     EXPECT_EQ(grid->FocusPos(), (CellPos { 4, 3 }));
-    EXPECT_EQ(recorder->notes.back(), BeginEdit(4, 3));
+    EXPECT_EQ(recorder->notes.back(), Entered(4, 3)) << "a block ends without an edit, to be copied";
 
     // The selection shows in the highlight colour, the focus cell does not.
     const QImage image = Grab();
     const QColor highlight = grid->palette().color(QPalette::Highlight);
     EXPECT_EQ(QColor(image.pixel(Inner(2, 2))).name(), highlight.name());
     EXPECT_NE(QColor(image.pixel(Inner(4, 3))).name(), highlight.name());
+}
+
+TEST_F(GridTest, ShiftClickSelectsABlockAndAClickOnItsFocusCellEditsThatCellAlone)
+{
+    grid->m_selectionEnabled = true;
+    Click(2, 2);
+    recorder->notes.clear();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, Center(4, 4));
+    EXPECT_EQ(grid->SelectedCells().size(), 9u);
+    EXPECT_EQ(grid->SelectionSpan().minRow, 2);
+    EXPECT_EQ(grid->SelectionSpan().maxCol, 4);
+    const std::vector<Note> focusOnly { Leaving(2, 2), Entered(4, 4) };
+    EXPECT_EQ(recorder->notes, focusOnly) << "no edit of a block";
+
+    Click(4, 4);
+    EXPECT_EQ(grid->SelectedCells().size(), 1u);
+    EXPECT_EQ(recorder->notes.back(), BeginEdit(4, 4));
+}
+
+TEST_F(GridTest, RightPressOutsideTheSelectionSelectsTheCellUnderThePointer)
+{
+    grid->m_selectionEnabled = true;
+    QMenu menu;
+    grid->SetContextMenu(&menu);
+    grid->SelectCells({ 2, 2 }, { 3, 3 });
+    QTest::mousePress(grid->viewport(), Qt::RightButton, {}, Center(3, 2));
+    EXPECT_EQ(grid->SelectedCells().size(), 4u) << "inside the selection it stays";
+    QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, Center(3, 2));
+    menu.hide();
+    QTest::mousePress(grid->viewport(), Qt::RightButton, {}, Center(6, 5));
+    EXPECT_EQ(grid->SelectedCells(), (std::set<CellPos> { { 6, 5 } }));
+    EXPECT_EQ(grid->FocusPos(), (CellPos { 6, 5 }));
+    QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, Center(6, 5));
+    menu.hide();
 }
 
 TEST_F(GridTest, ColumnHeaderClickSelectsWholeColumnsWhenSelectionIsOn)
@@ -208,12 +244,20 @@ TEST_F(GridTest, RightButtonShowsMenuOnlyOverSelection)
     grid->SetContextMenu(&menu);
 
     QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, Center(2, 2));
-    EXPECT_FALSE(menu.isVisible()) << "selection is off in the channel table";
+    EXPECT_FALSE(menu.isVisible()) << "with selection off there is nothing for the menu to act on";
 
     grid->m_selectionEnabled = true;
     grid->SelectRange(2, 2, 3, 3, false);
     QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, Center(2, 2));
     EXPECT_TRUE(menu.isVisible());
+    menu.hide();
+
+    // The Menu key opens it over the focus cell.
+    grid->SelectCells({ 4, 4 }, { 4, 4 });
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+    QApplication::sendEvent(grid.get(), &key);
+    ASSERT_TRUE(menu.isVisible());
+    EXPECT_TRUE(menu.geometry().contains(grid->viewport()->mapToGlobal(Center(4, 4)) + QPoint(1, 1)));
     menu.hide();
 }
 

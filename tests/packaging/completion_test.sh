@@ -73,8 +73,8 @@ check()
 # line typed | candidates
 cases=(
     "velmar-cli se|set"
-    "velmar-cli |diff export import new ports print read set show verify write"
-    "velmar-cli --settings my.ini s|set show"
+    "velmar-cli |diff export import move new ports print read set show sort verify write"
+    "velmar-cli --settings my.ini s|set show sort"
     "velmar-cli --|--help --settings --version"
     "velmar-cli --settings |my.ini sub"
     "velmar-cli set x.dig --channel 1 rx|rxFreq= rxTone="
@@ -91,6 +91,12 @@ cases=(
     "velmar-cli show |a.dig b.DIG sub"
     "velmar-cli show a.dig |"
     "velmar-cli export a.dig -o |c.csv sub"
+    "velmar-cli export a.dig --format |interchange table"
+    "velmar-cli export a.dig --format table -o |c.csv sub"
+    "velmar-cli sort |a.dig b.DIG sub"
+    "velmar-cli move a.dig |1 10 11 12 2 3 4 5 6 7 8 9"
+    "velmar-cli move a.dig 3 1|1 10 11 12"
+    "velmar-cli move a.dig 3 4 |"
     "velmar-cli print a.dig -o |d.pdf sub"
     "velmar-cli import |c.csv sub"
     "velmar-cli import c.csv |a.dig b.DIG sub"
