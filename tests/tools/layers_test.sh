@@ -174,6 +174,10 @@ put "$repo_dir/src/model/doc.cpp" '#include "model/doc.h"' '' \
     '#include "platform/clock.h"' '#include "shell/lang_string.h"' '#include "shell/settings_file.h"' '' 'int x;'
 put "$repo_dir/src/shell/lang_string.h" '#pragma once'
 put "$repo_dir/src/shell/settings_file.h" '#pragma once'
+# A file this side moves and whose includes it sorts anew, where the other
+# side adds an include.
+body=('' 'int a;' 'int b;' 'int c;' 'int d;' 'int e;' 'int f;' 'int g;' 'int h;')
+put "$repo_dir/src/shell/ui/app.cpp" '#include "model/doc.h"' '#include "platform/ui/view.h"' "${body[@]}"
 git add -A && git commit -q -m base && git branch work
 "$relayer" --root "$repo_dir" >/dev/null 2>&1
 # This side also drops the clock and adds a header of its own.
@@ -183,6 +187,8 @@ git add -A && git commit -q -m moved && git checkout -q work
 # The other side no longer needs the settings file but needs the archive.
 put "$repo_dir/src/model/doc.cpp" '#include "model/doc.h"' '' \
     '#include "platform/archive.h"' '#include "platform/clock.h"' '#include "shell/lang_string.h"' '' 'int x;'
+put "$repo_dir/src/shell/ui/app.cpp" '#include "grid/grid_ctrl.h"' '#include "model/doc.h"' \
+    '#include "platform/ui/view.h"' "${body[@]}"
 git commit -q -am work && git checkout -q main
 git merge -q work >/dev/null 2>&1
 expect "the merge conflicts" grep -q '^<<<<<<<' "$repo_dir/src/model/doc.cpp"
@@ -191,9 +197,14 @@ case $settled in
 *"settled 1 include conflict(s) in src/model/doc.cpp; no conflict left"*) pass ;;
 *) fail "the conflict is settled: $settled" ;;
 esac
+case $settled in
+*"settled 1 include conflict(s) in src/shell/app.cpp; no conflict left"*) pass ;;
+*) fail "the moved file's conflict is settled: $settled" ;;
+esac
 old=$repo_dir
 same src/model/doc.cpp '#include "model/doc.h"' '' \
     '#include "model/rules.h"' '#include "platform/archive.h"' '#include "settings/lang_string.h"' '' 'int x;'
+same src/shell/app.cpp '#include "framework/view.h"' '#include "grid/grid_ctrl.h"' '#include "model/doc.h"' "${body[@]}"
 unset -f git
 
 # --- this tree -----------------------------------------------------------------
