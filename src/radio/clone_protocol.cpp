@@ -92,7 +92,8 @@ CloneProtocol::ConnectOutcome CloneProtocol::Connect(const ConnectHooks& hooks)
     const std::string communication
         = GetPrivateProfileString("setup", "communication", "", 15, m_settingsPath);
     const std::string searchcom = GetPrivateProfileString("setup", "searchcom", "1", 8, m_settingsPath);
-    const bool search = searchcom.empty() || searchcom[0] != '0';
+    const bool search = m_searchAllowed && (searchcom.empty() || searchcom[0] != '0');
+    m_acknowledged = false;
     const auto frame = HandshakeFrame(communication);
 
     if (!m_link.IsOpen())
@@ -135,6 +136,7 @@ CloneProtocol::ConnectOutcome CloneProtocol::Connect(const ConnectHooks& hooks)
         }
     }
 
+    m_acknowledged = true;
     m_link.WriteByte(kIdentRequest, kWriteDelayMs);
     unsigned char ident[8];
     const int got = m_link.Read(ident, 8, kReplyWaitMs);
@@ -142,6 +144,7 @@ CloneProtocol::ConnectOutcome CloneProtocol::Connect(const ConnectHooks& hooks)
         return ConnectOutcome::PortError;
     if (got < 8)
         return ConnectOutcome::TypeError;
+    std::memcpy(m_identification.data(), ident, sizeof ident);
     Acknowledge();
 
     if (foundPort > 0) {
