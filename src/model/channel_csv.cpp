@@ -461,6 +461,8 @@ private:
     int m_channelField = 0;
 };
 
+} // namespace
+
 std::string CsvField(const std::string& value)
 {
     const bool quote = value.find_first_of(",;\"\r\n") != std::string::npos
@@ -472,8 +474,6 @@ std::string CsvField(const std::string& value)
         quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
     return quoted + "\"";
 }
-
-} // namespace
 
 std::string ExportChannelsCsv(const CVelmarDoc& doc, int rows)
 {

@@ -66,6 +66,10 @@ struct ChannelCsvImport
     bool ok() const { return error == ChannelCsvError::None; }
 };
 
+// One CSV field: quoted (quotes doubled) when it holds a separator, a quote,
+// a line break or leading or trailing blanks.
+std::string CsvField(const std::string& value);
+
 // Header row and one row per channel 1..rows (rows clamped to 0-16), comma
 // separated, CR LF line ends, no byte-order mark.
 std::string ExportChannelsCsv(const CVelmarDoc& doc, int rows);
