@@ -99,8 +99,12 @@ cases=(
     "velmar-cli read -|--from --password -o"
     "velmar-cli read --from |a.dig b.DIG sub"
     "velmar-cli ports -|"
-    "velmar-cli write a.dig --ports |12 3 5"
+    "velmar-cli write a.dig --ports |12 3 5 all"
     "velmar-cli write a.dig --ports 3,1|3,12"
+    "velmar-cli write a.dig --log |c.csv sub"
+    "velmar-cli write a.dig --count |"
+    "velmar-cli write --ports 3 |a.dig b.DIG sub"
+    "velmar-cli write --ports 3 a.dig --each |"
 )
 for entry in "${cases[@]}"; do
     check "${entry%%|*}" "${entry#*|}"
@@ -109,7 +113,7 @@ done
 # --settings on the line wins over VELMAR_HOME.
 printf '[setup]\nchannel=2\ncom=7\n' >"$work/files/my.ini"
 check "velmar-cli --settings my.ini set a.dig --channel " "1 2"
-check "velmar-cli --settings my.ini write a.dig --ports " "7"
+check "velmar-cli --settings my.ini write a.dig --ports " "7 all"
 
 # Drift: every command and option of the help, and nothing more.
 help=$(LANG=C LC_ALL=C "$cli" --settings /nonexistent/setting.ini --help)
