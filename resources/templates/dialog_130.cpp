@@ -1,5 +1,7 @@
 // The port dialog: eight COM radio buttons in a frame, and the port search
-// check box, which the dialog carries but keeps hidden.
+// check box, which the dialog carries but keeps hidden. Right of the template's
+// width, hidden until the dialog has something to list: the serial devices no
+// COM number leads to, and the button that gives the chosen one a number.
 
 #include "dialog_template.h"
 
@@ -17,6 +19,9 @@ const ControlTemplate kControls[] = {
     {1007, ControlKind::RadioButton, 83, 52, 36, 10, "COM7", CS_NONE, nullptr},
     {1008, ControlKind::RadioButton, 83, 67, 36, 10, "COM8", CS_NONE, nullptr},
     {1012, ControlKind::CheckBox, 21, 90, 38, 10, "搜索端口", CS_HIDDEN, nullptr},
+    {1180, ControlKind::Label, 137, 11, 170, 10, "没有 COM 编号的串口设备：", CS_HIDDEN, nullptr},
+    {1181, ControlKind::ListBox, 137, 23, 170, 44, "", CS_HIDDEN | CS_VSCROLL | CS_BORDER, nullptr},
+    {1182, ControlKind::PushButton, 137, 70, 100, 14, "用作新 COM 端口", CS_HIDDEN, nullptr},
 };
 }
 

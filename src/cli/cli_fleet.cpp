@@ -8,8 +8,10 @@
 #include "model/velmar_doc.h"
 #include "platform/atomic_file.h"
 #include "platform/com_ports.h"
+#include "platform/profile.h"
 #include "radio/fleet_log.h"
 #include "radio/fleet_writer.h"
+#include "radio/serial_devices.h"
 #include "radio/serial_link.h"
 #include "shell/file_error_text.h"
 #include "shell/settings_file.h"
@@ -127,7 +129,7 @@ std::optional<std::string> ParsePortList(const std::string& text, std::vector<in
     for (;;) {
         const std::size_t comma = text.find(',', at);
         const std::optional<int> n = ParseCliNumber(text.substr(at, comma - at));
-        if (!n || *n < 1 || *n > kMaxComPort)
+        if (!n || *n < 1 || *n > kLastComPort)
             return bad;
         if (std::find(ports.begin(), ports.end(), *n) != ports.end())
             return Usage(CliText("IDS_CLI_FLEET_PORT_TWICE", "--ports names %s twice", { CliPortName(*n) }));
@@ -156,9 +158,12 @@ std::unique_ptr<SerialLink> MakeLink()
     return link;
 }
 
-// The ports to write: the list given, every listed port that opens (all), or
-// the configured port (--each alone). Empty, with a message, when none is left.
-std::optional<std::string> ResolvePorts(const FleetArgs& args, std::vector<int>& ports)
+// The ports to write: the list given, every port that opens (all), or the
+// configured port (--each alone). Empty, with a message, when none is left.
+// All takes the COM numbers that lead to a device and the detected devices
+// none leads to; each of those that opens gets the first free number in
+// [ports], as the port search numbers the device it finds (said on err).
+std::optional<std::string> ResolvePorts(const FleetArgs& args, std::vector<int>& ports, std::ostream& err)
 {
     if (!args.hasPorts) {
         ports.push_back(ConfiguredCliPort());
@@ -179,6 +184,22 @@ std::optional<std::string> ResolvePorts(const FleetArgs& args, std::vector<int>&
             devices.push_back(device);
             ports.push_back(port);
         }
+        for (const SerialDevice& found : UnmappedSerialDevices(SettingsFile(), SystemDeviceRoots())) {
+            if (!probe.OpenDevice(found.path, kCliBaud))
+                continue;
+            probe.Close();
+            const std::string device = RealDevice(found.path);
+            const int port = FirstFreeComPort(SettingsFile());
+            if (std::find(devices.begin(), devices.end(), device) != devices.end() || port < 1
+                || !WritePrivateProfileString("ports", CliPortName(port), found.path, SettingsFile()))
+                continue;
+            devices.push_back(device);
+            ports.push_back(port);
+            err << CliText("IDS_CLI_FLEET_NUMBERED", "%s is now %s ([ports] of the settings file)",
+                { CliPortName(port), found.path })
+                << '\n';
+        }
+        std::sort(ports.begin(), ports.end());
         if (ports.empty())
             return CliText(
                 "IDS_CLI_FLEET_NO_PORT", "no mapped or detected port can be opened (see velmar-cli ports)");
@@ -508,7 +529,7 @@ int RunCliFleetWrite(CliContext& context)
         }
     }
     std::vector<int> ports;
-    if (const auto problem = ResolvePorts(args, ports)) {
+    if (const auto problem = ResolvePorts(args, ports, context.err)) {
         CliError(context.err, *problem);
         return args.ports == "all" ? static_cast<int>(kExitPortError) : static_cast<int>(kExitUsage);
     }

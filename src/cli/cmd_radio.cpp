@@ -9,8 +9,11 @@
 #include "cli/cli_transfer.h"
 #include "model/velmar_doc.h"
 #include "platform/atomic_file.h"
+#include "platform/com_ports.h"
+#include "platform/profile.h"
 #include "radio/clone_protocol.h"
 #include "radio/port_diagnosis.h"
+#include "radio/serial_devices.h"
 #include "radio/serial_link.h"
 #include "radio/transfer_job.h"
 #include "shell/file_error_text.h"
@@ -18,8 +21,11 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -135,10 +141,68 @@ int RunWrite(CliContext& context)
 
 // ---- ports ------------------------------------------------------------------
 
+// ports --map N DEVICE: [ports] COMn names the device (by its by-id link where
+// it has one), and n becomes the configured port.
+int MapPort(CliContext& context, const std::string& number, const std::string& device)
+{
+    const std::optional<int> port = ParseCliNumber(number);
+    if (!port || *port < 1 || *port > kLastComPort) {
+        CliError(context.err,
+            CliText("IDS_CLI_MAP_NUMBER", "--map takes a COM number from 1 to 255, not \"%s\"", { number }));
+        return kExitUsage;
+    }
+    if (!PrepareCliSettings(context.err))
+        return kExitFailure;
+    const DeviceRoots roots = SystemDeviceRoots();
+    // A bare kernel name is one of the computer's device nodes.
+    std::error_code ec;
+    const std::string path = device.find('/') == std::string::npos
+        ? roots.dev + "/" + device
+        : std::filesystem::absolute(device, ec).lexically_normal().string();
+    SerialLink link;
+    std::string note;
+    if (link.OpenDevice(path, kCliBaud)) {
+        link.Close();
+    } else if (link.LastOpenError() == SerialOpenError::NotFound) {
+        CliError(context.err, CliText("IDS_CLI_PORT_NOT_FOUND", "%s does not exist", { path }));
+        return kExitFailure;
+    } else if (link.LastOpenError() == SerialOpenError::NotATerminal) {
+        CliError(context.err,
+            CliText("IDS_CLI_MAP_NOT_TTY",
+                "%s is not a serial port but a file, a FIFO or another kind of device; nothing was written",
+                { path }));
+        return kExitFailure;
+    } else {
+        // In use or not permitted now: still the right device for the number.
+        note = CliOpenFailureState(link);
+    }
+
+    const std::string stable = StableDevicePath(path, roots);
+    const std::string key = "COM" + std::to_string(*port);
+    const std::string previous = GetPrivateProfileString("ports", key, "", 4096, SettingsFile());
+    FileError error;
+    if (!WritePrivateProfileString("ports", key, stable, SettingsFile(), &error)
+        || !WritePrivateProfileString("setup", "com", std::to_string(*port), SettingsFile(), &error)) {
+        CliError(context.err, FileErrorText(error));
+        return kExitFailure;
+    }
+    context.out << CliText("IDS_CLI_MAP_DONE", "%s is now %s, the configured port", { key, stable });
+    if (!previous.empty() && previous != stable)
+        context.out << ' ' << CliText("IDS_CLI_MAP_WAS", "(it was %s)", { previous });
+    context.out << '\n';
+    if (!note.empty())
+        context.out << key << ": " << note << '\n';
+    return kExitOk;
+}
+
 int RunPorts(CliContext& context)
 {
-    if (!context.args.empty()) {
-        CliError(context.err, CliText("IDS_CLI_PORTS_NO_ARGS", "ports takes no arguments"));
+    const auto& args = context.args;
+    if (args.size() == 3 && args[0] == "--map")
+        return MapPort(context, args[1], args[2]);
+    if (!args.empty()) {
+        CliError(context.err,
+            CliText("IDS_CLI_PORTS_ARGS", "ports takes no arguments, or --map N DEVICE (see --help)"));
         return kExitUsage;
     }
     if (!PrepareCliSettings(context.err))
@@ -162,6 +226,23 @@ int RunPorts(CliContext& context)
                     << '\t' << state << '\n';
     }
     context.out << CliText("IDS_CLI_PORTS_LEGEND", "* the configured port ([setup] com)") << '\n';
+
+    const std::vector<SerialDevice> unmapped = UnmappedSerialDevices(SettingsFile(), SystemDeviceRoots());
+    if (unmapped.empty())
+        return kExitOk;
+    context.out << '\n'
+                << CliText("IDS_CLI_PORTS_UNMAPPED", "Serial devices that no COM number leads to:") << '\n';
+    for (const SerialDevice& device : unmapped)
+        context.out << "  " << device.path << '\t'
+                    << DescribeSerialDevice(
+                           device, CliText("IDS_CLI_PORT_UART", "serial port of this computer"))
+                    << '\n';
+    const int free = FirstFreeComPort(SettingsFile());
+    context.out << CliText("IDS_CLI_PORTS_MAP_HINT",
+        "Give one a COM number with: velmar-cli ports --map %s DEVICE\n"
+        "(the port search tries them too, and keeps the one the radio answers on)",
+        { free > 0 ? std::to_string(free) : std::string("N") })
+                << '\n';
     return kExitOk;
 }
 
@@ -176,7 +257,9 @@ int RunPorts(CliContext& context)
     "write a data file into the radio; with --ports into the radios on those ports at once, with --each into "
     "one radio after another (see Fleet writing below)",
     RunWrite });
-[[maybe_unused]] const bool kPortsRegistered = RegisterCliCommand(
-    { "ports", "ports", "list COM1-COM8 with their devices and whether each can be opened now", RunPorts });
+[[maybe_unused]] const bool kPortsRegistered = RegisterCliCommand({ "ports", "ports [--map N DEVICE]",
+    "list COM1-COM8 with their devices and whether each can be opened now, and the serial devices no COM "
+    "number leads to; --map N DEVICE gives a device COM number N and makes it the configured port",
+    RunPorts });
 
 } // namespace

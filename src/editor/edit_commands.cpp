@@ -69,7 +69,8 @@ void CEditCommands::ExportChannels(QWidget* owner, CVelmarDoc* doc)
     std::string stem = doc->GetTitle();
     if (const auto dot = stem.rfind('.'); dot != std::string::npos && dot > 0)
         stem.erase(dot);
-    const std::string path = AskFileName(owner, { true, LoadLangString("IDS_CSV_FILTER"), stem + ".csv" });
+    const std::string path
+        = AskFileName(owner, { true, LoadLangString("IDS_CSV_FILTER"), stem + ".csv", {} });
     if (path.empty())
         return;
     FileError error;
@@ -79,8 +80,8 @@ void CEditCommands::ExportChannels(QWidget* owner, CVelmarDoc* doc)
     else
         WriteFileAtomically(path, ExportChannelsCsv(*doc, TableRows()), &error);
     if (error.fault != FileFault::None)
-        ShowMessageBox(owner, WithValue(LoadLangString("IDS_ERROR_CSV_WRITE"), FileErrorText(error)),
-            LoadLangString("IDS_ERROR"), MB_OK | MB_ICONERROR);
+        ShowMessageBox(owner, FileErrorMessage("IDS_ERROR_CSV_WRITE", error), LoadLangString("IDS_ERROR"),
+            MB_OK | MB_ICONERROR);
 }
 
 void CEditCommands::ImportChannels(QWidget* owner, CVelmarDoc* doc)
@@ -88,14 +89,14 @@ void CEditCommands::ImportChannels(QWidget* owner, CVelmarDoc* doc)
     if (!doc)
         return;
     CommitOpenEditor();
-    const std::string path = AskFileName(owner, { false, LoadLangString("IDS_CSV_FILTER"), {} });
+    const std::string path = AskFileName(owner, { false, LoadLangString("IDS_CSV_FILTER"), {}, {} });
     if (path.empty())
         return;
     std::string text;
     FileError error;
     if (!ReadWholeFile(path, kMaxCsvSize, text, &error)) {
-        ShowMessageBox(owner, WithValue(LoadLangString("IDS_ERROR_CSV_READ"), FileErrorText(error)),
-            LoadLangString("IDS_ERROR"), MB_OK | MB_ICONERROR);
+        ShowMessageBox(owner, FileErrorMessage("IDS_ERROR_CSV_READ", error), LoadLangString("IDS_ERROR"),
+            MB_OK | MB_ICONERROR);
         return;
     }
     const ChannelCsvImport import = PrepareChannelsCsvImport(*doc, text, TableRows());

@@ -267,6 +267,7 @@ QWidget* CVelmarView::GetDlgItem(int id) const
 void CVelmarView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
+    ResizeParentToFit(true);
     if (CVelmarApp* app = CVelmarApp::Instance())
         app->TranslateMenu();
     ApplyPasswordVisibility();

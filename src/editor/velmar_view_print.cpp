@@ -9,6 +9,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/print_driver.h"
 #include "platform/ui/print_info.h"
+#include "shell/file_error_text.h"
 #include "shell/lang_string.h"
 
 #include <QFileInfo>
@@ -177,9 +178,7 @@ void CVelmarView::OnFileExportPdf()
     if (path.empty())
         return;
     std::string error;
-    if (!PrintViewToPdf(*this, path, &error)) {
-        QString text = QString::fromStdString(LoadLangString("IDS_ERROR_PDF_WRITE"));
-        text.replace(QStringLiteral("%s"), QString::fromStdString(error));
-        ShowMessageBox(window(), text.toStdString(), LoadLangString("IDS_ERROR"), MB_OK | MB_ICONERROR);
-    }
+    if (!PrintViewToPdf(*this, path, &error))
+        ShowMessageBox(window(), MessageWithReason("IDS_ERROR_PDF_WRITE", error), LoadLangString("IDS_ERROR"),
+            MB_OK | MB_ICONERROR);
 }

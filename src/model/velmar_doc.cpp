@@ -75,6 +75,10 @@ bool CVelmarDoc::OnOpenDocument(const std::string& path, FileError* error)
 {
     if (!CDocument::OnOpenDocument(path, error))
         return false;
+    // A refused file is not the document's file: a later save must not offer
+    // to write the empty image over it.
+    if (m_lastLoadResult == LoadResult::WrongSignature)
+        SetPathName({});
     StartNewHistory();
     return true;
 }

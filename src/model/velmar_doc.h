@@ -42,7 +42,8 @@ public:
     // wrong signature the header is put back as it was, so that a later save
     // cannot write a file that fails the test again. Band limits follow.
     void Serialize(CArchive& archive) override;
-    // A loaded file starts a new undo history.
+    // A loaded file starts a new undo history. A file refused for its
+    // signature leaves the document untitled (no path, default title).
     bool OnOpenDocument(const std::string& path, FileError* error = nullptr) override;
     // The saved state becomes the unmodified one in the undo history.
     bool OnSaveDocument(const std::string& path, FileError* error = nullptr) override;

@@ -2,14 +2,17 @@
 
 #include "platform/archive.h"
 #include "platform/atomic_file.h"
+#include "platform/paths.h"
 
 #include <algorithm>
 
 void CDocument::SetPathName(const std::string& path)
 {
-    m_path = path;
-    const std::size_t slash = path.find_last_of('/');
-    m_title = slash == std::string::npos ? path : path.substr(slash + 1);
+    // Absolute, so the recent-file list and the save question name the same
+    // file whatever folder the program is started in later.
+    m_path = AbsolutePath(path);
+    const std::size_t slash = m_path.find_last_of('/');
+    m_title = slash == std::string::npos ? m_path : m_path.substr(slash + 1);
     if (m_title.empty())
         m_title = kDefaultTitle;
 }

@@ -31,7 +31,8 @@ public:
     static constexpr const char* kDefaultTitle = "Item";
 
     const std::string& GetPathName() const { return m_path; }
-    // Sets the path and the title (the file name without folders).
+    // Sets the path, made absolute, and the title (the file name without
+    // folders); an empty path leaves the document untitled.
     void SetPathName(const std::string& path);
     const std::string& GetTitle() const { return m_title; }
     void SetTitle(const std::string& title) { m_title = title; }

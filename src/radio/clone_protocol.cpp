@@ -1,6 +1,7 @@
 #include "radio/clone_protocol.h"
 
 #include "platform/clock.h"
+#include "platform/com_ports.h"
 #include "platform/profile.h"
 #include "radio/radio_link.h"
 
@@ -26,7 +27,6 @@ constexpr int kReplyWaitMs = 500;
 constexpr int kTrailingByteWaitMs = 50;
 constexpr int kWriteAckWaitMs = 100;
 constexpr int kBlockAttempts = 3;
-constexpr int kLastSearchPort = 255;
 
 bool Cancelled(const CloneProtocol::ConnectHooks& hooks)
 {
@@ -56,12 +56,12 @@ std::array<unsigned char, 8> CloneProtocol::HandshakeFrame(const std::string& co
     return frame;
 }
 
-CloneProtocol::HandshakeResult CloneProtocol::EmptyInput(const ConnectHooks& hooks)
+CloneProtocol::HandshakeResult CloneProtocol::EmptyInput(const ConnectHooks& hooks, int& taken)
 {
     // A radio leaves a few stray bytes at most; a device that streams (a GPS
     // receiver on the wrong port) would keep an unbounded loop here for ever.
     const std::uint32_t start = m_clock.Now();
-    for (int taken = 0; m_link.ReadByte(0) != -1; ++taken) {
+    for (taken = 0; m_link.ReadByte(0) != -1; ++taken) {
         if (taken >= kDrainMaxBytes || m_clock.Now() - start >= static_cast<std::uint32_t>(kDrainMaxMs))
             return HandshakeResult::Streaming;
         if (Cancelled(hooks))
@@ -75,16 +75,67 @@ CloneProtocol::HandshakeResult CloneProtocol::Handshake(
 {
     if (!m_link.IsOpen())
         return HandshakeResult::Silent;
+    // A device that sends slower than the input is emptied (a GPS receiver at
+    // 9600 baud) fills no bound, but it never lets the line rest: there is
+    // something to empty before every try. A reply that is no acknowledge is
+    // counted with the next try, as the first of what it has to empty, since
+    // at wire speed the next byte is often not there yet when it starts.
+    int busyTries = 0;
+    bool strayReply = false;
     for (int attempt = 0; attempt < kHandshakeTries; ++attempt) {
         if (attempt > 0 && Cancelled(hooks))
             return HandshakeResult::Cancelled;
-        if (const HandshakeResult emptied = EmptyInput(hooks); emptied != HandshakeResult::Silent)
-            return emptied;
+        int emptied = 0;
+        if (const HandshakeResult result = EmptyInput(hooks, emptied); result != HandshakeResult::Silent)
+            return result;
+        if (emptied > 0 || strayReply)
+            ++busyTries;
         m_link.Write(frame.data(), static_cast<int>(frame.size()), kWriteDelayMs);
-        if (m_link.ReadByte(kHandshakeWaitMs) == kAck)
+        const int reply = m_link.ReadByte(kHandshakeWaitMs);
+        if (reply == kAck)
             return HandshakeResult::Acknowledged;
+        strayReply = reply != -1;
     }
-    return HandshakeResult::Silent;
+    return busyTries == kHandshakeTries ? HandshakeResult::Streaming : HandshakeResult::Silent;
+}
+
+CloneProtocol::SearchStep CloneProtocol::OpenNextCandidate(Search& search, const ConnectHooks& hooks)
+{
+    // Ports that do not exist fail to open at once, so a search over nothing
+    // but absent ports ends quickly.
+    for (;;) {
+        int port = 0;
+        std::string device;
+        if (search.candidate <= kLastComPort) {
+            if (Cancelled(hooks))
+                return SearchStep::Cancelled;
+            port = search.candidate++;
+            if (!m_link.Open(port, kBaud))
+                continue;
+        } else {
+            // Then the devices no number leads to, each under the number it
+            // will be stored with when it answers.
+            if (!search.devicesListed) {
+                search.devices = UnmappedSerialDevices(m_settingsPath, SystemDeviceRoots());
+                search.freePort = FirstFreeComPort(m_settingsPath);
+                search.devicesListed = true;
+            }
+            if (search.nextDevice >= search.devices.size() || search.freePort < 1)
+                return SearchStep::Exhausted;
+            if (Cancelled(hooks))
+                return SearchStep::Cancelled;
+            port = search.freePort;
+            device = search.devices[search.nextDevice++].path;
+            if (!m_link.OpenDevice(device, kBaud))
+                continue;
+        }
+        m_clock.Sleep(kSettleAfterOpenMs);
+        search.opened = port;
+        search.openedDevice = device;
+        if (hooks.portOpened)
+            hooks.portOpened(port);
+        return SearchStep::Opened;
+    }
 }
 
 CloneProtocol::ConnectOutcome CloneProtocol::Connect(const ConnectHooks& hooks)
@@ -92,7 +143,7 @@ CloneProtocol::ConnectOutcome CloneProtocol::Connect(const ConnectHooks& hooks)
     const std::string communication
         = GetPrivateProfileString("setup", "communication", "", 15, m_settingsPath);
     const std::string searchcom = GetPrivateProfileString("setup", "searchcom", "1", 8, m_settingsPath);
-    const bool search = m_searchAllowed && (searchcom.empty() || searchcom[0] != '0');
+    const bool searchOn = m_searchAllowed && (searchcom.empty() || searchcom[0] != '0');
     m_acknowledged = false;
     const auto frame = HandshakeFrame(communication);
 
@@ -100,8 +151,7 @@ CloneProtocol::ConnectOutcome CloneProtocol::Connect(const ConnectHooks& hooks)
         m_link.Open(GetPrivateProfileInt("setup", "com", 1, m_settingsPath), kBaud);
     m_clock.Sleep(kSettleAfterOpenMs);
 
-    int foundPort = -1;
-    int candidate = 1;
+    Search search;
     // Said only of the configured port: a streaming port the search passes is
     // just one without a radio.
     bool configuredStreams = false;
@@ -111,29 +161,18 @@ CloneProtocol::ConnectOutcome CloneProtocol::Connect(const ConnectHooks& hooks)
             break;
         if (shake == HandshakeResult::Cancelled)
             return ConnectOutcome::Cancelled;
-        if (shake == HandshakeResult::Streaming && foundPort < 0)
+        if (shake == HandshakeResult::Streaming && search.opened < 0)
             configuredStreams = true;
         const ConnectOutcome noRadio
             = configuredStreams ? ConnectOutcome::Streaming : ConnectOutcome::PortError;
-        if (!search)
+        if (!searchOn)
             return noRadio;
         m_link.Close();
-        // Ports that do not exist fail to open at once, so a search over
-        // nothing but absent ports ends quickly.
-        for (;;) {
-            if (candidate > kLastSearchPort)
-                return noRadio;
-            if (Cancelled(hooks))
-                return ConnectOutcome::Cancelled;
-            const int port = candidate++;
-            if (m_link.Open(port, kBaud)) {
-                m_clock.Sleep(kSettleAfterOpenMs);
-                foundPort = port;
-                if (hooks.portOpened)
-                    hooks.portOpened(port);
-                break;
-            }
-        }
+        const SearchStep step = OpenNextCandidate(search, hooks);
+        if (step == SearchStep::Cancelled)
+            return ConnectOutcome::Cancelled;
+        if (step == SearchStep::Exhausted)
+            return noRadio;
     }
 
     m_acknowledged = true;
@@ -147,8 +186,12 @@ CloneProtocol::ConnectOutcome CloneProtocol::Connect(const ConnectHooks& hooks)
     std::memcpy(m_identification.data(), ident, sizeof ident);
     Acknowledge();
 
-    if (foundPort > 0) {
-        WritePrivateProfileString("setup", "com", std::to_string(foundPort), m_settingsPath);
+    if (search.opened > 0) {
+        const std::string number = std::to_string(search.opened);
+        // A device without a number keeps the one it was found under.
+        if (!search.openedDevice.empty())
+            WritePrivateProfileString("ports", "COM" + number, search.openedDevice, m_settingsPath);
+        WritePrivateProfileString("setup", "com", number, m_settingsPath);
         if (hooks.portStored)
             hooks.portStored();
     }

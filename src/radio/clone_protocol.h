@@ -6,9 +6,12 @@
 // through the link's time-outs or the clock, so a link and clock in virtual
 // time run it without waiting. Frame layouts and timing: docs/serial-protocol.md.
 
+#include "radio/serial_devices.h"
+
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 class RadioLink;
 class TickClock;
@@ -49,10 +52,13 @@ public:
     static int ProgressPercent(int block) { return block * 100 / kTransferBlocks; }
 
     // Opens the configured port when the link is closed, handshakes (ten tries,
-    // then COM1..COM255 when the search is on), identifies the radio and stores
-    // a port the search found under `com`. The port stays open. Emptying the
-    // input before a try takes at most kDrainMaxBytes bytes and kDrainMaxMs
-    // ms; a port that sends more is given up as Streaming.
+    // then COM1..COM255 when the search is on, then the serial devices no COM
+    // number leads to), identifies the radio and stores a port the search
+    // found under `com`; a device found without a number first gets the first
+    // free one in [ports]. The port stays open. Emptying the input before a
+    // try takes at most kDrainMaxBytes bytes and kDrainMaxMs ms; a port that
+    // sends more, or had something to empty before every try, is given up as
+    // Streaming.
     ConnectOutcome Connect(const ConnectHooks& hooks = {});
 
     // Off: Connect tries only the open link (or the configured port), as if
@@ -95,7 +101,24 @@ public:
 private:
     enum class HandshakeResult { Acknowledged, Silent, Cancelled, Streaming };
     HandshakeResult Handshake(const std::array<unsigned char, 8>& frame, const ConnectHooks& hooks);
-    HandshakeResult EmptyInput(const ConnectHooks& hooks);
+    // Reads until the input is empty; taken is how many bytes it took.
+    HandshakeResult EmptyInput(const ConnectHooks& hooks, int& taken);
+
+    // Where the port search stands: the next COM number, then the detected
+    // devices no number leads to; what it opened last.
+    struct Search
+    {
+        int candidate = 1;
+        bool devicesListed = false;
+        std::vector<SerialDevice> devices;
+        std::size_t nextDevice = 0;
+        int freePort = 0;
+        int opened = -1;
+        std::string openedDevice;
+    };
+    enum class SearchStep { Opened, Exhausted, Cancelled };
+    // Opens the search's next candidate that opens, with the settling wait.
+    SearchStep OpenNextCandidate(Search& search, const ConnectHooks& hooks);
 
     RadioLink& m_link;
     std::string m_settingsPath;

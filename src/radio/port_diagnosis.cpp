@@ -2,6 +2,7 @@
 
 #include "platform/com_ports.h"
 #include "platform/profile.h"
+#include "platform/serial_port.h"
 #include "shell/lang_string.h"
 
 #include <cerrno>
@@ -21,6 +22,9 @@ namespace fs = std::filesystem;
 // hangs off the interface (one level), a USB-serial converter's off a port
 // of the interface (two levels).
 constexpr int kMaxLevelsUp = 4;
+
+// The speed a probe opens a port at; nothing is sent.
+constexpr int kProbeBaud = 9600;
 
 // "COM3 (/dev/ttyUSB2)": the port as the user chose it and the device it stands for.
 std::string PortAndDevice(int port, const std::string& device)
@@ -77,12 +81,18 @@ bool PortIsNotTerminal(const std::string& device)
 
 UsbAdapterInfo ReadUsbAdapterInfo(const std::string& device, const std::string& sysRoot)
 {
-    UsbAdapterInfo info;
     std::error_code ec;
     const fs::path real = fs::canonical(device, ec);
     if (ec || real.filename().empty())
-        return info;
-    fs::path node = fs::canonical(fs::path(sysRoot) / "class" / "tty" / real.filename() / "device", ec);
+        return {};
+    return ReadTtyUsbInfo(real.filename().string(), sysRoot);
+}
+
+UsbAdapterInfo ReadTtyUsbInfo(const std::string& ttyName, const std::string& sysRoot)
+{
+    UsbAdapterInfo info;
+    std::error_code ec;
+    fs::path node = fs::canonical(fs::path(sysRoot) / "class" / "tty" / ttyName / "device", ec);
     if (ec)
         return info;
     for (int level = 0; level <= kMaxLevelsUp && node.has_relative_path(); ++level) {
@@ -110,6 +120,12 @@ std::string DescribeUsbAdapter(const UsbAdapterInfo& info)
     return text;
 }
 
+bool PortHeldElsewhere(const std::string& device)
+{
+    SerialPort probe;
+    return !probe.Open(device, kProbeBaud) && probe.LastError() == SerialOpenError::Busy;
+}
+
 std::string PortErrorMessage(int port, const std::string& settingsFile)
 {
     const std::string device = ComPortDevice(port, settingsFile);
@@ -119,6 +135,8 @@ std::string PortErrorMessage(int port, const std::string& settingsFile)
     if (!PortPermissionDenied(device)) {
         if (PortIsNotTerminal(device))
             return FillLangText(LoadLangString("IDS_ERROR_PORT_NOT_TTY"), { what });
+        if (PortHeldElsewhere(device))
+            return FillLangText(LoadLangString("IDS_ERROR_PORT_BUSY"), { what });
         return LoadLangString("IDS_ERROR_PORTCONN");
     }
     const std::string group = PortOwningGroup(device);

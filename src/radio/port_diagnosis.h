@@ -31,17 +31,25 @@ struct UsbAdapterInfo
     bool IsUsb() const { return !vendorId.empty(); }
 };
 UsbAdapterInfo ReadUsbAdapterInfo(const std::string& device, const std::string& sysRoot = "/sys");
+// The same for the tty of that kernel name ("ttyACM0"), wherever its node is.
+UsbAdapterInfo ReadTtyUsbInfo(const std::string& ttyName, const std::string& sysRoot);
 
 // One line naming the adapter, "USB 0403:6001 FTDI FT232R USB UART", or ""
 // when info is not a USB adapter.
 std::string DescribeUsbAdapter(const UsbAdapterInfo& info);
 
+// True when device cannot be opened because another program (or another
+// open of this one) holds it. Opens and closes it to find out.
+bool PortHeldElsewhere(const std::string& device);
+
 // The message for a radio that could not be reached on port (COMn, mapped
 // through settingsFile): when this user may not open the port's device, which
 // device and which group to join (IDS_ERROR_PORT_GROUP, or IDS_ERROR_PORT_OWNER
 // when no group may use it); when the device is no terminal, that it is not a
-// serial port (IDS_ERROR_PORT_NOT_TTY); otherwise the general
-// IDS_ERROR_PORTCONN. Texts come from the active language file.
+// serial port (IDS_ERROR_PORT_NOT_TTY); when another program holds the
+// device, that it is in use, naming it (IDS_ERROR_PORT_BUSY); otherwise the
+// general IDS_ERROR_PORTCONN. Texts come from the active language file. Call
+// it with the program's own link to the port closed.
 std::string PortErrorMessage(int port, const std::string& settingsFile);
 
 // The message for a connect that found no radio on the configured port

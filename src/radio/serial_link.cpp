@@ -18,7 +18,12 @@ std::string SerialLink::DevicePath(int port) const
 
 int SerialLink::Open(int port, int baud)
 {
-    m_lastDevice = DevicePath(port);
+    return OpenDevice(DevicePath(port), baud);
+}
+
+int SerialLink::OpenDevice(const std::string& device, int baud)
+{
+    m_lastDevice = device;
     return m_port.Open(m_lastDevice, baud) ? 1 : 0;
 }
 

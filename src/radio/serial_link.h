@@ -22,6 +22,8 @@ public:
     // Opens COM<port> at the given baud rate, exclusively. 1 when opened and
     // configured, 0 when the port cannot be opened. Call only on a closed link.
     int Open(int port, int baud) override;
+    // The same for a device path (a detected device no COM number leads to).
+    int OpenDevice(const std::string& device, int baud) override;
     void SetBaudRate(int baud);
     // Sleeps delay ms, then writes; returns the number of bytes written.
     int Write(const unsigned char* buffer, int count, int delay) override;

@@ -7,6 +7,7 @@
 #include "model/velmar_doc.h"
 #include "platform/ui/command_actions.h"
 #include "platform/ui/recent_file_list.h"
+#include "platform/ui/user_settings.h"
 #include "shell/ui/main_frame.h"
 #include "shell/ui/velmar_app.h"
 #include "templates/command_ids.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QSettings>
 #include <QUrl>
@@ -183,21 +185,96 @@ TEST_F(DocumentFlow, OpenThroughDialogKeepsTitleAndSkipsClearQuestion)
     EXPECT_EQ(f.Frame()->windowTitle().toStdString(), "English Window");
 }
 
-TEST_F(DocumentFlow, WrongSignatureWarnsAndLeavesEmptyImageUnderFileName)
+TEST_F(DocumentFlow, WrongSignatureWarnsAndLeavesAnUntitledEmptyDocument)
 {
     f.WriteFile("other.dig", DataFileBytes(0x42, "Tavro Radio Program dat4"));
-    StartEmpty();
-    f.chosenFiles = {f.Path("other.dig")};
+    StartLoaded();
+    f.chosenFiles = { f.Path("other.dig") };
     Key(Qt::Key_O);
 
     ASSERT_EQ(f.boxes.size(), 1u);
     EXPECT_EQ(f.boxes[0].text, "English bad file");
     EXPECT_EQ(f.boxes[0].type, MB_OK | MB_ICONERROR);
     EXPECT_TRUE(ImageIsEmpty());
-    EXPECT_EQ(f.Doc()->GetPathName(), f.Path("other.dig"));
+    EXPECT_EQ(f.Doc()->GetPathName(), "");
+    EXPECT_EQ(f.Doc()->GetTitle(), "Item");
     EXPECT_FALSE(f.Doc()->IsModified());
     EXPECT_EQ(f.Frame()->windowTitle().toStdString(), "English Window");
+    const QStringList recent = f.App()->GetRecentFileList()->Files();
+    EXPECT_FALSE(recent.contains(QString::fromStdString(f.Path("other.dig"))));
+    EXPECT_EQ(recent.value(0), QString::fromStdString(f.Path("radio.dig")));
+
+    // Save asks for a name instead of offering to write the empty image over
+    // the refused file.
+    f.boxes.clear();
+    Key(Qt::Key_S);
+    EXPECT_TRUE(f.boxes.empty());
+    ASSERT_EQ(f.fileDialogs.size(), 2u);
+    EXPECT_TRUE(f.fileDialogs[1].save);
+    EXPECT_EQ(TempDir::ReadFile(f.Path("other.dig")), DataFileBytes(0x42, "Tavro Radio Program dat4"));
 }
+
+TEST_F(DocumentFlow, RecentEntryWhoseFileTurnedForeignLeavesTheList)
+{
+    StartLoaded();
+    ASSERT_TRUE(f.App()->GetRecentFileList()->Files().contains(QString::fromStdString(f.Path("radio.dig"))));
+    f.WriteFile("radio.dig", "not a data file");
+    QAction* newest = f.Frame()->findChild<QAction*>(QStringLiteral("cmd57616"));
+    ASSERT_NE(newest, nullptr);
+    newest->trigger();
+
+    ASSERT_EQ(f.boxes.size(), 1u);
+    EXPECT_EQ(f.boxes[0].text, "English bad file");
+    EXPECT_EQ(f.Doc()->GetPathName(), "");
+    EXPECT_FALSE(f.App()->GetRecentFileList()->Files().contains(QString::fromStdString(f.Path("radio.dig"))));
+}
+
+// A file named relative to the folder the program runs in (on the command
+// line, or typed into the file dialog) is kept by its absolute path in the
+// document, its save question and the recent-file list, so the entry opens
+// the same file from anywhere. Dropped files always arrive as absolute URLs.
+enum class Arrival { CommandLine, Dialog };
+
+class RelativePath : public DocumentFlow, public ::testing::WithParamInterface<Arrival>
+{
+protected:
+    void TearDown() override { std::filesystem::current_path(m_previous); }
+
+    std::filesystem::path m_previous = std::filesystem::current_path();
+};
+
+TEST_P(RelativePath, BecomesAbsoluteForTheDocumentAndTheRecentList)
+{
+    std::filesystem::create_directory(f.Path("sub"));
+    f.WriteFile("sub/b.dig", DataFileBytes(0x5B));
+    std::filesystem::current_path(f.Home());
+    const std::string absolute = f.Path("sub/b.dig");
+    const std::string relative = "./sub/../sub/b.dig";
+
+    if (GetParam() == Arrival::CommandLine) {
+        ASSERT_TRUE(f.Start({ QString::fromStdString(relative) }));
+        ASSERT_TRUE(ActivateWindow(f.Frame()));
+    } else {
+        StartEmpty();
+        f.chosenFiles = { relative };
+        Key(Qt::Key_O);
+    }
+    std::filesystem::current_path(m_previous);
+
+    EXPECT_EQ(f.Doc()->GetPathName(), absolute);
+    EXPECT_EQ(f.Doc()->Image().bytes[16], 0x5B);
+    EXPECT_EQ(f.App()->GetRecentFileList()->Files().value(0), QString::fromStdString(absolute));
+    f.boxes.clear();
+    f.answers = { IDCANCEL };
+    Key(Qt::Key_S);
+    ASSERT_EQ(f.boxes.size(), 1u);
+    EXPECT_EQ(f.boxes[0].text, "English overwrite?\n" + absolute);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arrivals, RelativePath, ::testing::Values(Arrival::CommandLine, Arrival::Dialog), [](const auto& info) {
+        return std::string(info.param == Arrival::CommandLine ? "CommandLine" : "Dialog");
+    });
 
 // A folder, a FIFO without a writer (which would freeze the window) and an
 // endless device are refused at once, with the reason under the headline.
@@ -210,11 +287,11 @@ TEST_F(DocumentFlow, UnreadableFileIsReportedAndLeavesDocumentAsItWas)
     const struct
     {
         std::string path;
-        const char* reason;
+        std::string reason;
     } cases[] = {
-        { f.Path("folder.dig"), " is a folder, not a file" },
-        { f.Path("fifo.dig"), " is not a regular file" },
-        { "/dev/zero", " is not a regular file" },
+        { f.Path("folder.dig"), "English: " + f.Path("folder.dig") + " is a folder" },
+        { f.Path("fifo.dig"), "English: " + f.Path("fifo.dig") + " is no regular file" },
+        { "/dev/zero", "English: /dev/zero is no regular file" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -223,8 +300,8 @@ TEST_F(DocumentFlow, UnreadableFileIsReportedAndLeavesDocumentAsItWas)
         Key(Qt::Key_O);
 
         ASSERT_EQ(f.boxes.size(), 1u);
-        EXPECT_EQ(f.boxes[0].text.rfind("English cannot open " + c.path, 0), 0u);
-        EXPECT_NE(f.boxes[0].text.find("\n" + c.path + c.reason), std::string::npos) << f.boxes[0].text;
+        // One language, the file named once.
+        EXPECT_EQ(f.boxes[0].text, "English cannot open:\n" + c.reason);
         EXPECT_EQ(f.boxes[0].type, MB_OK | MB_ICONERROR);
         EXPECT_EQ(f.Doc()->GetPathName(), f.Path("radio.dig"));
         EXPECT_EQ(f.Doc()->Image().bytes[16], 0x17);
@@ -243,11 +320,12 @@ TEST_F(DocumentFlow, UnwritableTargetIsReportedAndDocumentStaysModified)
     const struct
     {
         std::string target;
-        const char* reason;
+        std::string reason;
     } cases[] = {
-        { f.Path("no-such-folder/copy.dig"), "cannot write " },
-        { f.Path("fifo.dig"), "is not a regular file" },
-        { f.Path("null.dig"), "is not a regular file" },
+        { f.Path("no-such-folder/copy.dig"),
+            "English cannot write " + f.Path("no-such-folder/copy.dig") + ": English no such folder" },
+        { f.Path("fifo.dig"), "English: " + f.Path("fifo.dig") + " is no regular file" },
+        { f.Path("null.dig"), "English: " + f.Path("null.dig") + " is no regular file" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
@@ -256,8 +334,7 @@ TEST_F(DocumentFlow, UnwritableTargetIsReportedAndDocumentStaysModified)
         ASSERT_TRUE(f.Frame()->Commands()->Execute(ID_FILE_SAVE_AS));
 
         ASSERT_EQ(f.boxes.size(), 1u);
-        EXPECT_EQ(f.boxes[0].text.rfind("English cannot save " + c.target, 0), 0u);
-        EXPECT_NE(f.boxes[0].text.find(c.reason), std::string::npos) << f.boxes[0].text;
+        EXPECT_EQ(f.boxes[0].text, "English cannot save:\n" + c.reason);
         EXPECT_EQ(f.boxes[0].type, MB_OK | MB_ICONERROR);
         EXPECT_EQ(f.Doc()->GetPathName(), f.Path("radio.dig"));
         EXPECT_TRUE(f.Doc()->IsModified());
@@ -350,9 +427,70 @@ TEST_F(DocumentFlow, RecentFileListKeepsFourNewestInPrivateSettings)
     EXPECT_EQ(f.Doc()->GetPathName(), f.Path("b.dig"));
     EXPECT_EQ(f.Doc()->Image().bytes[16], 'b');
 
-    // The list lives under the test's private configuration folder.
-    QSettings settings;
+    // The list lives in the settings folder of the test's private configuration.
     const char* config = std::getenv("XDG_CONFIG_HOME");
     ASSERT_NE(config, nullptr);
-    EXPECT_TRUE(settings.fileName().startsWith(QString::fromUtf8(config)));
+    EXPECT_EQ(UserSettingsFile(), QString::fromUtf8(config) + QStringLiteral("/velmar/velmar.conf"));
+    QSettings settings(UserSettingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(settings.value(QStringLiteral("Recent File List/File1")).toString(),
+        QString::fromStdString(f.Path("b.dig")));
+}
+
+TEST_F(DocumentFlow, RecentListOfTheFormerFolderMovesIntoTheSettingsFolder)
+{
+    const QString config = QString::fromUtf8(std::getenv("XDG_CONFIG_HOME"));
+    const QString former = config + QStringLiteral("/Velmar/Velmar.conf");
+    std::filesystem::remove(UserSettingsFile().toStdString());
+    std::filesystem::create_directories((config + QStringLiteral("/Velmar")).toStdString());
+    {
+        QSettings old(former, QSettings::IniFormat);
+        old.setValue(QStringLiteral("Recent File List/File1"), QString::fromStdString(f.Path("radio.dig")));
+    }
+    StartEmpty();
+
+    EXPECT_EQ(
+        f.App()->GetRecentFileList()->Files(), QStringList { QString::fromStdString(f.Path("radio.dig")) });
+    EXPECT_FALSE(QFileInfo::exists(former));
+    EXPECT_FALSE(QFileInfo::exists(config + QStringLiteral("/Velmar")));
+    QSettings moved(UserSettingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(moved.value(QStringLiteral("Recent File List/File1")).toString(),
+        QString::fromStdString(f.Path("radio.dig")));
+}
+
+TEST_F(DocumentFlow, RecentEntryShowsAnAmpersandOfTheNameAsItIs)
+{
+    f.WriteFile("R&D.dig", DataFileBytes(0x26));
+    StartEmpty();
+    f.chosenFiles = { f.Path("R&D.dig") };
+    Key(Qt::Key_O);
+    f.chosenFiles = { f.Path("radio.dig") };
+    Key(Qt::Key_O);
+
+    QAction* entry = f.Frame()->findChild<QAction*>(QStringLiteral("cmd57617"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), QStringLiteral("&2 ") + QString::fromStdString(f.Path("R&&D.dig")));
+    entry->trigger();
+    EXPECT_EQ(f.Doc()->GetPathName(), f.Path("R&D.dig"));
+    EXPECT_EQ(f.Doc()->Image().bytes[16], 0x26);
+}
+
+TEST_F(DocumentFlow, FileDialogsStartInTheFolderLastUsed)
+{
+    std::filesystem::create_directory(f.Path("in"));
+    std::filesystem::create_directory(f.Path("out"));
+    f.WriteFile("in/a.dig", DataFileBytes(0x0A));
+    StartEmpty();
+    f.chosenFiles = { f.Path("in/a.dig") };
+    Key(Qt::Key_O);
+    f.chosenFiles = { f.Path("out/b.dig") };
+    ASSERT_TRUE(f.Frame()->Commands()->Execute(ID_FILE_SAVE_AS));
+    Key(Qt::Key_O); // cancelled
+    ASSERT_EQ(f.fileDialogs.size(), 3u);
+    EXPECT_EQ(f.fileDialogs[1].directory, f.Path("in"));
+    EXPECT_EQ(f.fileDialogs[2].directory, f.Path("out"));
+
+    // The folder is kept in the user's settings for the next start.
+    QSettings settings(UserSettingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(settings.value(QStringLiteral("FileDialogs/LastFolder")).toString(),
+        QString::fromStdString(f.Path("out")));
 }

@@ -4,6 +4,8 @@
 #include "app/gui_helpers.h"
 #include "app/shell_fixture.h"
 #include "platform/ui/command_actions.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/view.h"
 #include "shell/settings_file.h"
 #include "shell/ui/main_frame.h"
 #include "shell/ui/velmar_app.h"
@@ -12,9 +14,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QMargins>
 #include <QMenuBar>
+#include <QProcess>
+#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
@@ -23,8 +29,9 @@
 
 #include <cstdlib>
 #include <fcntl.h>
-#include <unistd.h>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace {
 // 25 ASCII characters; "新建一个空白的数据文件" is 11 characters of 3 bytes each.
@@ -223,3 +230,144 @@ TEST_F(MainFrame, ClosingWindowClosesOpenSerialPort)
     EXPECT_FALSE(link.IsOpen());
     close(master);
 }
+
+struct PlacementCase
+{
+    const char* name;
+    QSize wanted;
+    QMargins margins;
+    QRect available;
+    QRect expected; // the client area
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class Placement : public ::testing::TestWithParam<PlacementCase>
+{
+};
+
+// The window is centred in the screen's available area and never leaves it:
+// a screen too small for the whole form gets a window as large as the area,
+// scrolling only the side that was cut.
+TEST_P(Placement, CentresWithinTheAvailableArea)
+{
+    const PlacementCase& c = GetParam();
+    EXPECT_EQ(CMainFrame::PlaceWindow(c.wanted, c.margins, c.available, 14), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Placement,
+    ::testing::Values(
+        PlacementCase { "RoomEnough", { 852, 701 }, {}, { 0, 0, 1280, 1024 }, { 214, 161, 852, 701 } },
+        PlacementCase { "TooLow", { 852, 701 }, {}, { 0, 0, 1024, 600 }, { 79, 0, 866, 600 } },
+        PlacementCase { "TooNarrowAndLow", { 852, 701 }, {}, { 0, 0, 800, 600 }, { 0, 0, 800, 600 } },
+        PlacementCase { "PanelAtTheTop", { 852, 701 }, {}, { 0, 27, 1024, 573 }, { 79, 27, 866, 573 } },
+        PlacementCase {
+            "FrameMargins", { 852, 701 }, { 4, 30, 4, 4 }, { 0, 0, 1024, 600 }, { 79, 30, 866, 566 } },
+        PlacementCase { "SecondScreen", { 852, 701 }, {}, { 1920, 0, 1280, 1024 }, { 2134, 161, 852, 701 } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A language whose menu bar is taller (here a menu title of two lines; CJK
+// titles are a pixel taller than Latin ones) would take room from the form;
+// the window grows instead, so the whole form still shows without scroll bars.
+TEST_F(MainFrame, LanguageSwitchKeepsTheWholeFormInView)
+{
+    f.WriteFile("tall.lang", TestLanguage("Tall", "Two\\nlines"));
+    Start();
+    const QWidget* view = f.Frame()->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(f.Frame()->ViewArea(), view->size());
+    const int menuHeight = f.Frame()->menuBar()->height();
+    const int frameHeight = f.Frame()->height();
+
+    SetLanguageFile(f.Path("tall.lang"));
+    f.App()->RefreshUi();
+
+    const int grown = f.Frame()->menuBar()->height() - menuHeight;
+    ASSERT_GT(grown, 0);
+    EXPECT_EQ(f.Frame()->height(), frameHeight + grown);
+    EXPECT_EQ(f.Frame()->ViewArea(), view->size());
+    EXPECT_TRUE(f.Frame()->screen()->availableGeometry().contains(f.Frame()->frameGeometry()));
+}
+
+// Every new or opened document fits the window to the form again, but only
+// by shrinking it: a window the user made smaller stays as it is.
+TEST_F(MainFrame, NewDocumentShrinksTheWindowToTheFormOnly)
+{
+    Start();
+    const QSize fitted = f.Frame()->size();
+    f.Frame()->resize(fitted + QSize(120, 80));
+    ASSERT_TRUE(f.Frame()->Commands()->Execute(ID_FILE_NEW));
+    EXPECT_EQ(f.Frame()->size(), fitted);
+
+    f.Frame()->resize(fitted - QSize(0, 50));
+    ASSERT_TRUE(f.Frame()->Commands()->Execute(ID_FILE_NEW));
+    EXPECT_EQ(f.Frame()->size(), fitted - QSize(0, 50));
+}
+
+// Help with no program to show the manual says where the manual is; so does
+// a manual that is missing. The desktop's opener is a script here.
+struct HelpViewerCase
+{
+    const char* name;
+    const char* opener; // the script's body, or nullptr for none on the path
+    bool manual;
+    const char* expectedKey; // the box shown, or nullptr for none
+};
+
+void PrintTo(const HelpViewerCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class HelpViewer : public MainFrame, public ::testing::WithParamInterface<HelpViewerCase>
+{
+};
+
+TEST_P(HelpViewer, SaysWhereTheManualIsWhenNothingShowsIt)
+{
+    const HelpViewerCase& c = GetParam();
+    std::filesystem::create_directory(f.Path("bin"));
+    const std::string opened = f.Path("opened.txt");
+    if (c.opener) {
+        f.WriteFile(
+            "bin/xdg-open", std::string("#!/bin/sh\necho \"$1\" > ") + opened + "\n" + c.opener + "\n");
+        std::filesystem::permissions(f.Path("bin/xdg-open"), std::filesystem::perms::owner_all);
+    }
+    if (c.manual)
+        f.WriteFile("english.html", "<html></html>");
+    const ScopedEnv path("PATH", f.Path("bin").c_str());
+    f.WriteSettings("language=english");
+    f.WriteFile("english.lang",
+        TestLanguage("English", "EnglishFile",
+            "IDS_HELP_MISSING=English no manual %s\nIDS_HELP_NO_VIEWER=English no viewer %s\n"));
+    ASSERT_TRUE(f.Start());
+
+    ASSERT_TRUE(f.Frame()->Commands()->Execute(ID_HELP_FILE));
+    // The opener runs on its own; wait until it has ended and been heard.
+    QElapsedTimer clock;
+    clock.start();
+    while (f.Frame()->findChild<QProcess*>(QStringLiteral("helpViewer")) && clock.elapsed() < 10000)
+        QTest::qWait(10);
+
+    const std::string manual = f.Path(c.manual ? "english.html" : "english.chm");
+    if (!c.expectedKey) {
+        EXPECT_TRUE(f.boxes.empty());
+    } else {
+        ASSERT_EQ(f.boxes.size(), 1u);
+        EXPECT_EQ(f.boxes[0].text, std::string(c.expectedKey) + " " + manual);
+        EXPECT_EQ(f.boxes[0].type, MB_OK | MB_ICONINFORMATION);
+    }
+    if (c.opener && c.manual) {
+        EXPECT_EQ(TempDir::ReadFile(opened), manual + "\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HelpViewer,
+    ::testing::Values(HelpViewerCase { "ViewerShowsIt", "exit 0", true, nullptr },
+        HelpViewerCase { "OpenerFindsNoViewer", "exit 3", true, "English no viewer" },
+        HelpViewerCase { "NoOpener", nullptr, true, "English no viewer" },
+        HelpViewerCase { "NoManual", "exit 0", false, "English no manual" }),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -7,17 +7,31 @@
 
 #include <QApplication>
 
-
-std::string TestLanguage(const std::string& disp, const std::string& menuFile,
-    const std::string& extraStrings)
+std::string TestLanguage(
+    const std::string& disp, const std::string& menuFile, const std::string& extraStrings)
 {
-    return "[Face]\ndisp=" + disp + "\n\n[String]\nIDS_WINDOWNAME=" + disp + " Window\n"
-        "IDS_PROMPT=" + disp + " Prompt\nIDS_WARN_CLEAR=" + disp + " clear?\n"
-        "IDS_WARN_LOAD=" + disp + " bad file\nIDS_WARN_SAVE=" + disp + " overwrite?\\n\n"
-        "IDS_SAVE_CHANGES=" + disp + " save %s?\nIDS_ERROR_FILEOPEN=" + disp + " cannot open %s\n"
-        "IDS_ERROR_FILESAVE=" + disp + " cannot save %s\n"
-        "Menu_File=" + menuFile + "\nMenu_File_New=" + disp + " New\\tCtrl+N\n" + extraStrings
-        + "\n[Resource]\n1021=" + disp + " range\n";
+    const std::string strings[] = {
+        "IDS_WINDOWNAME=" + disp + " Window",
+        "IDS_PROMPT=" + disp + " Prompt",
+        "IDS_WARN_CLEAR=" + disp + " clear?",
+        "IDS_WARN_LOAD=" + disp + " bad file",
+        "IDS_WARN_SAVE=" + disp + " overwrite?\\n",
+        "IDS_SAVE_CHANGES=" + disp + " save %s?",
+        "IDS_ERROR_FILEOPEN=" + disp + " cannot open:\\n%s",
+        "IDS_ERROR_FILESAVE=" + disp + " cannot save:\\n%s",
+        "IDS_FILE_ERR_OPEN=" + disp + " cannot open %s: %s",
+        "IDS_FILE_ERR_WRITE=" + disp + " cannot write %s: %s",
+        "IDS_FILE_ERR_FOLDER=" + disp + ": %s is a folder",
+        "IDS_FILE_ERR_NOT_REGULAR=" + disp + ": %s is no regular file",
+        "IDS_FILE_ERR_NOT_FOUND=" + disp + " no such file",
+        "IDS_FILE_ERR_NO_FOLDER=" + disp + " no such folder",
+        "Menu_File=" + menuFile,
+        "Menu_File_New=" + disp + " New\\tCtrl+N",
+    };
+    std::string text = "[Face]\ndisp=" + disp + "\n\n[String]\n";
+    for (const std::string& line : strings)
+        text += line + "\n";
+    return text + extraStrings + "\n[Resource]\n1021=" + disp + " range\n";
 }
 
 std::string DataFileBytes(unsigned char marker, const std::string& signature)

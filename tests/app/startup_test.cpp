@@ -1,15 +1,20 @@
 // Start-up: the settings file check, the choice of the language file, the
 // port pane and a data file named on the command line.
 
+#include "app/gui_helpers.h"
 #include "app/shell_fixture.h"
 #include "app/velmar_main.h"
 #include "model/velmar_doc.h"
+#include "platform/ui/view.h"
 #include "shell/settings_file.h"
 #include "shell/ui/main_frame.h"
 #include "shell/ui/velmar_app.h"
 
 #include <QApplication>
 #include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,32 +22,6 @@
 #include <string>
 
 namespace {
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value)
-        : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (m_old)
-            setenv(m_name, m_old->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
-
 bool AnyMainFrame()
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -131,14 +110,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, StartupPort,
         PortCase{"TwoDigits", "com=12", "COM12"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Startup, WindowIs900By700WithTranslatedTitle)
+TEST(Startup, WindowShowsTheWholeFormCentredWithTranslatedTitle)
 {
     ShellFixture f;
     f.WriteSettings("language=english");
     f.WriteFile("english.lang", TestLanguage("English", "EnglishFile"));
     ASSERT_TRUE(f.Start());
     EXPECT_TRUE(f.Frame()->isVisible());
-    EXPECT_EQ(f.Frame()->size(), QSize(900, 700));
+    // The screen has room: the view's area is exactly the form, so neither
+    // an empty band nor a scroll bar shows.
+    const QWidget* view = f.Frame()->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(f.Frame()->ViewArea(), view->size());
+    QApplication::processEvents();
+    const auto* scroller = f.Frame()->findChild<QScrollArea*>(QStringLiteral("viewScroller"));
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_FALSE(scroller->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible());
+    const QRect available = f.Frame()->screen()->availableGeometry();
+    EXPECT_LE(std::abs(f.Frame()->frameGeometry().center().x() - available.center().x()), 1);
+    EXPECT_LE(std::abs(f.Frame()->frameGeometry().center().y() - available.center().y()), 1);
     EXPECT_EQ(f.Frame()->windowTitle().toStdString(), "English Window");
     EXPECT_TRUE(f.Frame()->acceptDrops());
     EXPECT_EQ(f.Doc()->GetTitle(), "Item");
@@ -169,6 +160,7 @@ TEST(Startup, UnreadableFileOnCommandLineEndsStartUpWithMessage)
 
     EXPECT_FALSE(f.Start({QString::fromStdString(f.Path("missing.dig"))}));
     ASSERT_EQ(f.boxes.size(), 1u);
-    EXPECT_EQ(f.boxes[0].text.rfind("English cannot open " + f.Path("missing.dig"), 0), 0u);
+    EXPECT_EQ(f.boxes[0].text,
+        "English cannot open:\nEnglish cannot open " + f.Path("missing.dig") + ": English no such file");
     EXPECT_EQ(f.boxes[0].type, MB_OK | MB_ICONERROR);
 }

@@ -4,15 +4,20 @@
 
 #include "platform/profile.h"
 #include "radio/port_diagnosis.h"
+#include "shell/lang_string.h"
 #include "shell/settings_file.h"
+#include "support/fake_devices.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <grp.h>
+#include <pty.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,55 +27,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A sysfs root under sys/ and device nodes under dev/ (plain files named like
-// the ttys, since only their names and rights matter here).
-class FakeSystem
-{
-public:
-    FakeSystem()
-    {
-        fs::create_directories(Sys() + "/class/tty");
-        fs::create_directories(Dev() + "/serial/by-id");
-    }
-
-    std::string Sys() const { return m_dir.file("sys"); }
-    std::string Dev() const { return m_dir.file("dev"); }
-
-    // A tty whose class entry's "device" link leads to devicePath (relative to
-    // sys/devices), as the kernel lays it out: a CDC-ACM tty's to the USB
-    // interface, a USB-serial converter's to its port below the interface, an
-    // on-board port's to a platform device. usbLevel > 0 puts the USB
-    // device's attributes that many levels above devicePath.
-    std::string AddTty(const std::string& name, const std::string& devicePath, int usbLevel,
-        const std::string& vendor = "", const std::string& product = "", const std::string& maker = "",
-        const std::string& productName = "")
-    {
-        const fs::path node = fs::path(Sys()) / "devices" / devicePath;
-        fs::create_directories(node);
-        fs::create_directories(fs::path(Sys()) / "class/tty" / name);
-        fs::create_directory_symlink(node, fs::path(Sys()) / "class/tty" / name / "device");
-        if (usbLevel > 0) {
-            fs::path usb = node;
-            for (int i = 0; i < usbLevel; ++i)
-                usb = usb.parent_path();
-            TempDir::WriteFile((usb / "idVendor").string(), vendor + "\n");
-            TempDir::WriteFile((usb / "idProduct").string(), product + "\n");
-            if (!maker.empty())
-                TempDir::WriteFile((usb / "manufacturer").string(), maker + "\n");
-            TempDir::WriteFile((usb / "product").string(), productName + "\n");
-        }
-        const std::string device = Dev() + "/" + name;
-        TempDir::WriteFile(device, "");
-        return device;
-    }
-
-private:
-    TempDir m_dir;
-};
-
 TEST(UsbAdapterInfo, FindsTheUsbDeviceAboveEachKindOfTty)
 {
-    FakeSystem system;
+    FakeDevices system;
     const std::string acm = system.AddTty(
         "ttyACM0", "pci0000:00/usb1/1-2/1-2:1.0", 1, "2341", "0043", "Example Inc.", "Serial Cable");
     const std::string usb = system.AddTty(
@@ -229,6 +188,38 @@ TEST(PortErrorMessage, NamesDeviceAndGroupWhenPermissionIsMissing)
         for (const std::string& part : c.expected)
             EXPECT_NE(text.find(part), std::string::npos) << c.language << " " << c.mode << ": " << text;
     }
+    SetSettingsFile({});
+    SetLanguageFile({});
+}
+
+// A terminal another program holds (its open file locked) is named as in
+// use, in each shipped language; once let go it is not.
+TEST(PortErrorMessage, NamesAPortHeldByAnotherProgram)
+{
+    TempDir dir;
+    const std::string ini = dir.file("setting.ini");
+    int master = -1;
+    int slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    const std::string device = ::ttyname(slave);
+    WritePrivateProfileString("ports", "COM3", device, ini);
+    SetSettingsFile(ini);
+    const int holder = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    for (const auto& [language, words] : { std::pair { "english", "in use by another program" },
+             std::pair { "chinese", "正被另一个程序占用" } }) {
+        SetLanguageFile(std::string(VELMAR_RESOURCE_DIR) + "/" + language + ".lang");
+        EXPECT_TRUE(PortHeldElsewhere(device));
+        const std::string text = PortErrorMessage(3, ini);
+        EXPECT_NE(text.find("COM3 (" + device + ") "), std::string::npos) << text;
+        EXPECT_NE(text.find(words), std::string::npos) << text;
+    }
+    ::close(holder);
+    EXPECT_FALSE(PortHeldElsewhere(device));
+    EXPECT_EQ(PortErrorMessage(3, ini), LoadLangString("IDS_ERROR_PORTCONN"));
+    ::close(slave);
+    ::close(master);
     SetSettingsFile({});
     SetLanguageFile({});
 }

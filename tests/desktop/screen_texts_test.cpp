@@ -2,8 +2,10 @@
 // (title, menus, toolbar tips, status bar, settings panel, channel table and
 // the in-place lists) and every dialog the menus open, in both languages, on
 // the offscreen platform. No text may read "Not Found", the English screens
-// may not fall back to the templates' Chinese, and no visible label, button or
-// frame title may be cut off by the control that holds it.
+// may not fall back to the templates' Chinese, and no visible label, button,
+// list entry or frame title may be cut off by the control that holds it, also
+// the texts that only a failed transfer shows. Qt's own dialogs speak the
+// chosen language; the whole form shows; drop-down lists fit.
 
 #include "editor/velmar_view.h"
 #include "grid/grid_ctrl.h"
@@ -12,13 +14,19 @@
 #include "platform/ui/command_actions.h"
 #include "platform/ui/message_box.h"
 #include "radio/ui/test_mode_dlg.h"
+#include "radio/ui/transfer_dlg.h"
 #include "settings_fixture.h"
+#include "shell/lang_string.h"
+#include "shell/settings_file.h"
 #include "shell/ui/main_frame.h"
 #include "shell/ui/velmar_app.h"
+#include "support/fake_devices.h"
+#include "support/radio_sim_process.h"
 #include "templates/command_ids.h"
 #include "templates/toolbar_template.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -29,7 +37,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -45,6 +57,7 @@
 namespace {
 
 constexpr int kLanguageList = 1014;
+constexpr int kToneList = 1019;
 
 struct ScreenText
 {
@@ -105,6 +118,20 @@ std::string CutOff(const QWidget* w)
     } else if (const auto* push = qobject_cast<const QPushButton*>(w)) {
         text = Visible(push->text());
         room -= 2 * w->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, w);
+    } else if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
+        // A closed list shows its selected entry; every entry may be selected.
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.frame = combo->hasFrame();
+        const QRect field
+            = w->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, w);
+        for (int i = 0; i < combo->count(); ++i) {
+            const int needed = metrics.horizontalAdvance(combo->itemText(i));
+            if (needed > field.width() - 2)
+                return "entry \"" + combo->itemText(i).toStdString() + "\" needs " + std::to_string(needed)
+                    + " px, has " + std::to_string(field.width() - 2);
+        }
+        return {};
     } else if (const auto* tool = qobject_cast<const QToolButton*>(w)) {
         if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
             return {};
@@ -207,12 +234,20 @@ protected:
 
     bool English() const { return std::string(GetParam()) == "english"; }
 
+    // Switches to the other shipped language as the language dialog does.
+    void SwitchLanguage()
+    {
+        m_english = !m_english;
+        SetLanguageFile(m_home->Path() + (m_english ? "/english.lang" : "/chinese.lang"));
+        m_app->RefreshUi();
+    }
+
     void Check(const std::vector<ScreenText>& texts, const std::string& screen) const
     {
         for (const ScreenText& t : texts) {
             EXPECT_FALSE(t.text.contains(QStringLiteral("Not Found")))
                 << GetParam() << ", " << screen << ": " << t.where;
-            if (English() && !t.ownScript) {
+            if (m_english && !t.ownScript) {
                 EXPECT_FALSE(HasCjk(t.text))
                     << screen << ": " << t.where << " shows \"" << t.text.toStdString() << "\"";
             }
@@ -231,8 +266,10 @@ protected:
 
     // Runs open (which shows a modal dialog and returns when it closes) and
     // inspects the dialog once it is up, then lets finish close it.
+    // Qt's own dialogs (ownDialog false) are checked for their language
+    // only, not for the fit of their texts, which Qt lays out.
     void WithModal(const std::function<void()>& open, const std::string& screen,
-        const std::function<void(QWidget*)>& finish = {})
+        const std::function<void(QWidget*)>& finish = {}, bool ownDialog = true)
     {
         bool seen = false;
         QTimer timer;
@@ -244,7 +281,8 @@ protected:
             if (!seen && modal && modal->isVisible()) {
                 seen = true;
                 Check(Collect(modal), screen);
-                CheckFit(modal, screen);
+                if (ownDialog)
+                    CheckFit(modal, screen);
                 if (finish)
                     finish(modal);
                 else
@@ -259,16 +297,17 @@ protected:
         EXPECT_TRUE(seen) << screen << " never showed";
     }
 
-    void RunCommand(
-        int commandId, const std::string& screen, const std::function<void(QWidget*)>& finish = {})
+    void RunCommand(int commandId, const std::string& screen,
+        const std::function<void(QWidget*)>& finish = {}, bool ownDialog = true)
     {
         QAction* action = m_frame->Commands()->FindAction(commandId);
         ASSERT_NE(action, nullptr) << commandId;
-        WithModal([action] { action->trigger(); }, screen, finish);
+        WithModal([action] { action->trigger(); }, screen, finish, ownDialog);
     }
 
     std::unique_ptr<ShippedHome> m_home;
     std::unique_ptr<CVelmarApp> m_app;
+    bool m_english = English();
     CMainFrame* m_frame = nullptr;
     std::vector<MessageBoxRecord> m_boxes;
     MessageBoxHandler m_previousBoxes;
@@ -326,6 +365,23 @@ TEST_P(ScreenTexts, PortDialogTipsNameTheDevices)
     });
 }
 
+// With serial devices that no COM number leads to, the dialog lists them
+// beside the ports: the heading and the button read whole, in the language.
+TEST_P(ScreenTexts, PortDialogWithDevicesWithoutANumber)
+{
+    FakeDevices devices;
+    devices.AddCdc("ttyACM0", "usb-Example_Inc._Programming_Cable_0001-if00");
+    devices.AddUart("ttyS0", "4");
+    DeviceRootScope scope(devices.Root());
+    RunCommand(ID_PORT, "Communication port with devices", [](QWidget* dialog) {
+        auto* assign = dialog->findChild<QAbstractButton*>(QStringLiteral("ctl1182"));
+        ASSERT_NE(assign, nullptr);
+        EXPECT_TRUE(assign->isVisible());
+        EXPECT_TRUE(assign->text().endsWith(QStringLiteral("COM9"))) << assign->text().toStdString();
+        QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+    });
+}
+
 // A radio that cannot be reached still gets a message in the user's language.
 TEST_P(ScreenTexts, ReadWithoutARadioExplainsItself)
 {
@@ -340,6 +396,142 @@ TEST_P(ScreenTexts, ReadWithoutARadioExplainsItself)
                   { "message caption", QString::fromStdString(box.caption) } },
             "port error");
     }
+}
+
+// Qt's own texts: the buttons of a message box, of the open and save
+// dialogs and of the page set-up, in the chosen language, and again in the
+// other language after a switch at run time.
+TEST_P(ScreenTexts, QtsOwnDialogsSpeakTheChosenLanguage)
+{
+    const MessageBoxHandler recorder = SetMessageBoxHandler({});
+    const auto checkButtons = [](const std::string& screen, bool english) {
+        return [screen, english](QWidget* dialog) {
+            int checked = 0;
+            for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+                const QString text = Visible(button->text());
+                // Words only: arrows, digits and file names ("..") say nothing.
+                const bool words
+                    = HasCjk(text) || text.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}")));
+                if (!button->isVisible() || !words)
+                    continue;
+                ++checked;
+                EXPECT_EQ(HasCjk(text), !english) << screen << ": button \"" << text.toStdString() << "\"";
+            }
+            EXPECT_GT(checked, 0) << screen;
+            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+        };
+    };
+    const auto checkAll = [&] {
+        const std::string language = m_english ? "english" : "chinese";
+        WithModal([this] { ShowMessageBox(m_frame, "?", "?", MB_YESNOCANCEL); }, language + " message box",
+            checkButtons(language + " message box", m_english), false);
+        for (const auto& [id, name] :
+            { std::pair { ID_FILE_OPEN, " open dialog" }, std::pair { ID_FILE_SAVE_AS, " save dialog" },
+                std::pair { ID_FILE_PRINT_SETUP, " page set-up" } })
+            RunCommand(id, language + name, checkButtons(language + name, m_english), false);
+    };
+    checkAll();
+    SwitchLanguage();
+    checkAll();
+    SetMessageBoxHandler(recorder);
+}
+
+// The window shows the whole form without scroll bars in either language,
+// also after switching languages at run time (the menu bar's height differs).
+TEST_P(ScreenTexts, WholeFormShowsWithoutScrollBars)
+{
+    const auto check = [this](const std::string& when) {
+        QApplication::processEvents();
+        const auto* scroller = m_frame->findChild<QScrollArea*>(QStringLiteral("viewScroller"));
+        ASSERT_NE(scroller, nullptr);
+        EXPECT_FALSE(scroller->verticalScrollBar()->isVisible()) << when;
+        EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible()) << when;
+        EXPECT_EQ(m_frame->ViewArea(), scroller->widget()->size()) << when;
+    };
+    check(GetParam());
+    SwitchLanguage();
+    check(std::string("after switching from ") + GetParam());
+    SwitchLanguage();
+    check(std::string("after switching back to ") + GetParam());
+}
+
+// Every list of the window drops down below itself with at most about 20
+// rows, and at least as wide as its longest entry; the tone list of the
+// channel table too.
+TEST_P(ScreenTexts, DropDownsFitTheirEntriesAndTheScreen)
+{
+    QList<QComboBox*> lists;
+    for (QComboBox* combo : m_frame->findChildren<QComboBox*>()) {
+        if (combo->isVisibleTo(m_frame) || combo->property("controlId").toInt() == kToneList)
+            lists.append(combo);
+    }
+    ASSERT_GT(lists.size(), 10);
+    for (QComboBox* combo : lists) {
+        const std::string where = Where(combo).toStdString();
+        combo->showPopup();
+        QWidget* popup = combo->view()->window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup)) << where;
+        const int rowHeight = combo->view()->sizeHintForRow(0);
+        EXPECT_LE(combo->view()->height(), 21 * rowHeight) << where;
+        EXPECT_GE(combo->view()->viewport()->width(), combo->view()->sizeHintForColumn(0)) << where;
+        EXPECT_TRUE(popup->geometry().top() >= combo->mapToGlobal(QPoint(0, 0)).y() + combo->height() / 2
+            || popup->geometry().bottom() <= combo->mapToGlobal(QPoint(0, 0)).y())
+            << where << ": the list drops below (or above) its control, not over it";
+        combo->hidePopup();
+    }
+}
+
+// The status line of the transfer dialog shows whole every text it can
+// hold: the search with its dots, progress, and the failures that appear
+// only when a transfer fails, first for real against a radio that fails.
+TEST_P(ScreenTexts, TransferStatusLinesShowWhole)
+{
+    RadioSimProcess radio({ "--short-block", "0x200", "--refuse-write", "0x200" });
+    ASSERT_TRUE(radio.Started());
+    WritePrivateProfileString("ports", "COM1", radio.path(), m_home->Path() + "/setting.ini");
+    for (const auto& [command, failure] : { std::pair { ID_READ_RADIO, "IDS_PROMPT_READFAIL" },
+             std::pair { ID_WRITE_RADIO, "IDS_PROMPT_WRITEFAIL" } }) {
+        const std::string screen = std::string("transfer ") + failure;
+        bool failed = false;
+        QTimer timer;
+        timer.setInterval(10);
+        QElapsedTimer clock;
+        clock.start();
+        int step = 0;
+        QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+            auto* dialog = qobject_cast<CTransferDlg*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            QWidget* ok = dialog->GetDlgItem(IDOK);
+            if (step == 0) {
+                step = 1;
+                QMetaObject::invokeMethod(ok, "click", Qt::QueuedConnection);
+            } else if (!dialog->IsRunning() && ok->isEnabled()) {
+                failed = dialog->StatusText() == QString::fromStdString(LoadLangString(failure));
+                CheckFit(dialog, screen);
+                QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+            } else if (clock.elapsed() > 20000) {
+                QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+            }
+        });
+        timer.start();
+        m_frame->Commands()->FindAction(command)->trigger();
+        timer.stop();
+        EXPECT_TRUE(failed) << screen;
+    }
+
+    RunCommand(ID_READ_RADIO, "transfer status texts", [this](QWidget* dialog) {
+        auto* status = dialog->findChild<QLabel*>(QStringLiteral("ctl1010"));
+        ASSERT_NE(status, nullptr);
+        for (const std::string& text : { LoadLangString("IDS_SEARCHCOMPORT") + std::string(15, '.'),
+                 LoadLangString("IDS_PROMPT_READ") + " 100%", LoadLangString("IDS_PROMPT_WRITE") + " 100%",
+                 LoadLangString("IDS_PROMPT_VERIFY") + " 100%", LoadLangString("IDS_PROMPT_READFAIL"),
+                 LoadLangString("IDS_PROMPT_WRITEFAIL") }) {
+            status->setText(QString::fromStdString(text));
+            EXPECT_EQ(CutOff(status), "") << GetParam();
+        }
+        QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ScreenTexts, testing::Values("english", "chinese"));

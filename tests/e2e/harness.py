@@ -256,6 +256,8 @@ class Session:
                          "XDG_CONFIG_HOME": os.path.join(user_home, ".config"),
                          "XDG_RUNTIME_DIR": runtime, "VELMAR_HOME": self.home,
                          "VELMAR_UI_MAP": self.map_path, "NO_AT_BRIDGE": "1",
+                         # No serial device of this machine; a scenario may lay out its own.
+                         "VELMAR_DEVICE_ROOT": os.path.join(work, "devices"),
                          "LC_ALL": "C.UTF-8", "LANG": "C.UTF-8"})
         # libxkbcommon-x11, which the X platform plugin loads, hands strndup a
         # buffer without a terminator; strict string checks take that bounded

@@ -9,11 +9,12 @@ import subprocess
 from harness import STEP_TIMEOUT, fail, wait_for
 from registry import scenario
 from steps import (FREQ_EDITOR, OPTION_LIST, TONE_LIST, choose_in_drop_down, drop_down_appears,
-                   expect_ink, focus_cell, open_editor, pick_from_cell_list, save_and_expect)
+                   expect_ink, focus_cell, lay_out_cable, open_editor, pick_from_cell_list,
+                   save_and_expect)
 
 ONE_CHANNEL = ["--channel", "1", "rxFreq=446.00625"]
 ID_FILE_OPEN, ID_FILE_SAVE_AS, ID_FILE_PRINT_PREVIEW = 57601, 57604, 57609
-ID_READ_RADIO, ID_WRITE_RADIO, ID_LANGUAGE = 32771, 32772, 32774
+ID_READ_RADIO, ID_WRITE_RADIO, ID_PORT, ID_LANGUAGE = 32771, 32772, 32773, 32774
 FILE_MENU, PROGRAM_MENU, SETTINGS_MENU = 0, 1, 2
 
 
@@ -135,6 +136,72 @@ def read_and_write_the_virtual_radio(s):
         fail("the radio holds other bytes than the edited table shows")
     sim.terminate()
     sim.wait(timeout=STEP_TIMEOUT)
+
+
+def start_radio_at(s, node, radio):
+    """The virtual radio behind node, holding the memory of the data file radio."""
+    sim = subprocess.Popen([s.tools.sim, "--link", node, "--memory", radio], stdout=subprocess.DEVNULL,
+                           stderr=open(os.path.join(s.work, "radio.log"), "wb"))
+    s.children.append(sim)
+    wait_for("the virtual radio's port", lambda: os.path.exists(node))
+
+
+def expect_numbered(s, by_id):
+    """setting.ini names the cable as COM1 by its by-id link, the configured port."""
+    if s.setting("ports", "COM1") != by_id or s.setting("setup", "com") != "1":
+        fail("[ports] COM1=%r, com=%r" % (s.setting("ports", "COM1"), s.setting("setup", "com")))
+
+
+def read_the_radio(s, what):
+    s.menu(PROGRAM_MENU, ID_READ_RADIO)
+    dialog = s.wait_window("the read dialog", lambda w: w["cls"] == "CTransferDlg")
+    s.click([w for w in dialog["widgets"] if w["name"] == "ctl1"][0])
+    s.wait_no_window(what)
+
+
+@scenario(serial=True)
+def a_cable_no_number_leads_to_gets_one_in_the_port_dialog(s):
+    """A new user's cable that is no /dev/ttyUSB*: the port dialog lists it
+    beside the ports, one click gives it a number, and the read reaches it."""
+    radio = s.data_file("radio.dig", ["--channel", "3", "rxFreq=435.125"])
+    node, by_id = lay_out_cable(s, "ttyACM0", "usb-Example_Programming_Cable_0001-if00")
+    start_radio_at(s, node, radio)
+    s.set_setting("setup", "searchcom", "0")
+    s.start()
+    s.menu(SETTINGS_MENU, ID_PORT)
+    s.wait_window("the port dialog", lambda w: w["cls"] == "CPortDlg")
+    m = s.wait_map(lambda m: any(i["text"].startswith("ttyACM0 (USB 1a2b:0c0d Example Programming Cable")
+                                 for w in m.others() for i in w["items"]), "the cable listed in the dialog")
+    assign = [w for w in m.others()[0]["widgets"] if w["name"] == "ctl1182"][0]
+    expect_ink(s, assign["rect"].inset(4), "the button that numbers the cable")
+    if assign["text"] != "Use as COM1":
+        fail("the button reads %r, not 'Use as COM1'" % assign["text"])
+    s.shot("port-dialog")
+    s.click(assign)
+    s.wait_no_window("the port dialog to close")
+    expect_numbered(s, by_id)
+    third = s.cell(3, 1)
+    read_the_radio(s, "the read to finish")
+    expect_ink(s, third, "channel 3 read from the cable")
+
+
+@scenario(serial=True)
+def the_port_search_finds_a_cable_no_number_leads_to(s):
+    """A new user reads at once: the search finds the cable after COM1-COM255,
+    keeps it under a number, and the second read goes straight to it."""
+    radio = s.data_file("radio.dig", ["--channel", "3", "rxFreq=435.125"])
+    node, by_id = lay_out_cable(s, "ttyACM0", "usb-Example_Programming_Cable_0001-if00")
+    start_radio_at(s, node, radio)
+    s.set_setting("setup", "searchcom", "1")
+    s.start()
+    third = s.cell(3, 1)
+    read_the_radio(s, "the read with the port search to finish")
+    expect_ink(s, third, "channel 3 read from the cable the search found")
+    expect_numbered(s, by_id)
+    s.shot("found")
+    # The second read opens COM1, which leads to the cable now.
+    read_the_radio(s, "the second read to finish")
+    expect_numbered(s, by_id)
 
 
 @scenario

@@ -1,5 +1,7 @@
 """Steps that several scenarios take, each as a person takes it."""
 
+import os
+
 from harness import Failure, fail
 
 FREQ_EDITOR, OPTION_LIST, TONE_LIST, GRID = 1017, 1018, 1019, 1016
@@ -47,12 +49,18 @@ def choose_in_drop_down(s, text):
 
 
 def drop_down_appears(s, control_rect, before, what):
-    """Waits for a drop-down list window under the pointer (over the control)
-    and for it to show on the screen."""
+    """Waits for a drop-down list window that hangs from the control under
+    the pointer (below it, above it where the screen ends, or over it) and
+    for it to show on the screen."""
     m = s.wait_map(lambda m: any(w["items"] for w in m.others()), what)
     popup = [w for w in m.others() if w["items"]][0]["rect"]
-    px, py = control_rect.center
-    if not (popup.x <= px < popup.x + popup.w and popup.y <= py < popup.y + popup.h):
+    c = control_rect
+    px, py = c.center
+    slack = 4  # the list's frame may overlap the control's edge or leave a gap
+    over = popup.y <= py < popup.y + popup.h
+    below = py < popup.y <= c.y + c.h + slack
+    above = c.y - slack <= popup.y + popup.h <= py
+    if not (popup.x <= px < popup.x + popup.w and (over or below or above)):
         fail("%s: the list opened at %s, away from the pointer at %s" % (what, popup, (px, py)))
     return s.wait_screen(what + " on the screen", lambda now: now.changed(before, popup) > popup.w * popup.h // 4)
 
@@ -86,3 +94,24 @@ def save_and_expect(s, data, base_sets, *sets):
     velmar-cli, with sets applied on top."""
     s.save()
     s.assert_same_bytes(data, s.expected(s.data_file("base.dig", *base_sets), "want.dig", *sets))
+
+
+def lay_out_cable(s, name, by_id):
+    """Lays out, in the folder where velmar looks for the computer's serial
+    devices, a programming cable that appears as the CDC device `name`: its
+    sysfs entry with the USB maker and product, and a by-id link to the node
+    dev/`name`, which the caller makes (the virtual radio's --link). Returns
+    the node's and the by-id link's paths."""
+    root = s.env["VELMAR_DEVICE_ROOT"]
+    usb = os.path.join(root, "sys/devices/pci0000:00/usb1/1-2")
+    os.makedirs(os.path.join(usb, "1-2:1.0"), exist_ok=True)
+    os.makedirs(os.path.join(root, "sys/class/tty", name), exist_ok=True)
+    os.symlink(os.path.join(usb, "1-2:1.0"), os.path.join(root, "sys/class/tty", name, "device"))
+    for attribute, value in (("idVendor", "1a2b"), ("idProduct", "0c0d"), ("manufacturer", "Example"),
+                             ("product", "Programming Cable")):
+        with open(os.path.join(usb, attribute), "w") as f:
+            f.write(value + "\n")
+    os.makedirs(os.path.join(root, "dev/serial/by-id"), exist_ok=True)
+    link = os.path.join(root, "dev/serial/by-id", by_id)
+    os.symlink("../../" + name, link)
+    return os.path.join(root, "dev", name), link

@@ -89,7 +89,11 @@ TEST_F(DataFileTest, LoadCases)
                 break;
             }
         }
-        EXPECT_EQ(doc.GetPathName(), env.File("in.dig"));
+        // A refused file leaves the document untitled, so no save is offered
+        // over it.
+        const bool refused = c.result == CVelmarDoc::LoadResult::WrongSignature;
+        EXPECT_EQ(doc.GetPathName(), refused ? "" : env.File("in.dig"));
+        EXPECT_EQ(doc.GetTitle(), refused ? CDocument::kDefaultTitle : "in.dig");
         EXPECT_FALSE(doc.IsModified());
     }
 }

@@ -46,11 +46,12 @@ fi
 # lintian's verdict, as tools/package asks for it: no errors.
 expect "lintian" lintian --fail-on error "$deb"
 
-# The control data: dependencies found in the binaries, the section, and the
-# maintainer scripts that refresh the desktop's caches.
+# The control data: dependencies found in the binaries and Qt's translations
+# named by hand, the section, and the maintainer scripts that refresh the
+# desktop's caches.
 control=$(dpkg-deb -f "$deb")
 for field in "Package: velmar" "Section: hamradio" "Depends: .*libqt6widgets6" "Depends: .*libc6" \
-    "Recommends: fonts-wqy-microhei"; do
+    "Depends: .*qt6-translations-l10n" "Recommends: fonts-wqy-microhei"; do
     if grep -q -- "^$field" <<<"$control"; then pass; else fail "control has no \"$field\": $control"; fi
 done
 mkdir "$work/control"

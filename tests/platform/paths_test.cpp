@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -81,7 +83,32 @@ TEST(Paths, FileExistsOnlyForFiles)
     EXPECT_FALSE(FileExists(dir.path()));
 }
 
-struct LocaleCase {
+TEST(Paths, AbsolutePathResolvesAgainstTheCurrentFolderWithoutFollowingLinks)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("sub"));
+    std::filesystem::create_symlink(dir.file("sub"), dir.file("link"));
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.file("sub"));
+    const struct
+    {
+        const char* path;
+        std::string expected;
+    } cases[] = {
+        { "a.dig", dir.file("sub/a.dig") },
+        { "./x/../a.dig", dir.file("sub/a.dig") },
+        { "../link/a.dig", dir.file("link/a.dig") },
+        { "/tmp//b.dig", "/tmp/b.dig" },
+        { "/tmp/", "/tmp" },
+        { "", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AbsolutePath(c.path), c.expected) << c.path;
+    std::filesystem::current_path(previous);
+}
+
+struct LocaleCase
+{
     const char* lcAll;
     const char* lcMessages;
     const char* lang;
@@ -143,6 +170,30 @@ TEST(ComPorts, MappedNumbersUseTheirDeviceOthersTheUsbDefault)
     for (const auto& c : cases)
         EXPECT_EQ(ComPortDevice(c.n, settings), c.expected) << "COM" << c.n;
     EXPECT_EQ(ComPortDevice(1, dir.file("missing.ini")), "/dev/ttyUSB0");
+}
+
+// A device found without a number takes the first number that leads nowhere,
+// and a number whose own [ports] line names a device that is gone only when
+// every other number is taken.
+TEST(ComPorts, FirstFreeNumberLeadsToNoDevice)
+{
+    TempDir dir;
+    const std::string present = dir.file("present");
+    TempDir::WriteFile(present, "");
+    const auto settings = [&dir, &present](const std::string& name, int mappedUpTo, std::vector<int> gone) {
+        std::string text = "[ports]\n";
+        for (int n = 1; n <= mappedUpTo; ++n) {
+            const bool isGone = std::find(gone.begin(), gone.end(), n) != gone.end();
+            text += "COM" + std::to_string(n) + "=" + (isGone ? dir.file("gone") : present) + "\n";
+        }
+        TempDir::WriteFile(dir.file(name), text);
+        return dir.file(name);
+    };
+    EXPECT_EQ(FirstFreeComPort(settings("all.ini", 255, {})), 0);
+    EXPECT_EQ(FirstFreeComPort(settings("gone.ini", 255, { 9, 7 })), 7);
+    if (FileExists("/dev/ttyUSB10"))
+        GTEST_SKIP() << "this computer has a /dev/ttyUSB10";
+    EXPECT_EQ(FirstFreeComPort(settings("default.ini", 10, { 3 })), 11) << "a user's line is kept";
 }
 
 } // namespace

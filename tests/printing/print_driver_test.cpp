@@ -102,7 +102,11 @@ TEST_F(PrintFixture, ExportPdfReportsAFileItCannotWriteAndKeepsTheOldOne)
 
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text.rfind("The PDF file could not be written", 0), 0u) << boxes[0].text;
-    EXPECT_NE(boxes[0].text.find(blocked), std::string::npos);
+    // The file named once, and why in the same language.
+    const std::size_t named = boxes[0].text.find(blocked);
+    EXPECT_NE(named, std::string::npos);
+    EXPECT_EQ(boxes[0].text.find(blocked, named + 1), std::string::npos) << boxes[0].text;
+    EXPECT_TRUE(boxes[0].text.ends_with("\n" + blocked + " is a folder, not a file")) << boxes[0].text;
     EXPECT_EQ(boxes[0].caption, "Error");
     EXPECT_EQ(boxes[0].type, static_cast<unsigned>(MB_OK | MB_ICONERROR));
     EXPECT_TRUE(std::filesystem::is_directory(blocked));

@@ -2,8 +2,10 @@
 
 #include "radio/radio_fixture.h"
 
+#include "platform/profile.h"
 #include "radio/serial_link.h"
 #include "support/cli_runner.h"
+#include "support/fake_devices.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -308,6 +310,103 @@ TEST_F(CliRadioTest, WhatIsNoTerminalIsNoPort)
     }
     EXPECT_EQ(TempDir::ReadFile(file), "my notes\n") << "no handshake went into the file";
     EXPECT_NE(::access(output.c_str(), F_OK), 0);
+}
+
+// A new user's cable that no COM number leads to: ports lists it with what it
+// is and how to give it a number; the port search of a read finds it and
+// keeps it under the first free number, so the next read goes straight to it.
+TEST_F(CliRadioTest, ACableNoNumberLeadsToIsListedFoundAndKept)
+{
+    StartRadio({});
+    FakeDevices devices;
+    const std::string cable
+        = devices.AddCdc("ttyACM0", "usb-Example_Inc._Programming_Cable_0001-if00", radio->path());
+    const std::string uart = devices.AddUart("ttyS0", "4");
+    devices.AddUart("ttyS1", "0");
+    DeviceRootScope scope(devices.Root());
+    WriteSettings({ { "searchcom", "1" } }, {});
+    WritePrivateProfileString("ports", "COM9", "", ini);
+
+    const CliResult ports = Cli({ "ports" });
+    ASSERT_EQ(ports.code, 0) << ports.err;
+    EXPECT_NE(ports.out.find("\nSerial devices that no COM number leads to:\n"
+                             "  "
+                  + cable + "\tttyACM0 (USB 2341:0043 Example Inc. Programming Cable)\n  " + uart
+                  + "\tttyS0 (serial port of this computer)\n"
+                    "Give one a COM number with: velmar-cli ports --map 9 DEVICE\n"),
+        std::string::npos)
+        << ports.out;
+    EXPECT_EQ(ports.out.find("ttyS1"), std::string::npos) << "a ttyS without a UART is no port";
+
+    for (const char* read : { "first", "second" }) {
+        const CliResult r = Cli({ "read", "-o", output });
+        ASSERT_EQ(r.code, 0) << read << ": " << r.err;
+        EXPECT_EQ(r.out, "read the radio on COM9 into " + output + "\n") << read;
+        EXPECT_EQ(GetPrivateProfileString("ports", "COM9", "", 4096, ini), cable);
+        EXPECT_EQ(GetPrivateProfileInt("setup", "com", 0, ini), 9);
+    }
+    EXPECT_EQ(CountPcFrames(pc_frame::Handshake("VLMPROG")), 2) << "one handshake a read";
+    EXPECT_EQ(Cli({ "ports" }).out.find("ttyACM0"), std::string::npos) << "COM9 leads to it now";
+}
+
+// ports --map N DEVICE: by a kernel name or a path, stored by the by-id name,
+// made the configured port; what is no serial port, or no number, is refused
+// and nothing is written.
+TEST_F(CliRadioTest, MapGivesADeviceANumberByItsStableName)
+{
+    StartRadio({});
+    RadioSimProcess adapter({ "--silent" });
+    FakeDevices devices;
+    const std::string cdc
+        = devices.AddCdc("ttyACM0", "usb-Example_Inc._Programming_Cable_0001-if00", radio->path());
+    const std::string usb
+        = devices.AddUsbSerial("ttyUSB0", "usb-FTDI_FT232R_USB_UART_A5-if00-port0", adapter.path());
+    DeviceRootScope scope(devices.Root());
+    WriteSettings({}, {});
+    const std::string notes = dir.file("notes.txt");
+    TempDir::WriteFile(notes, "my notes\n");
+    SerialLink holder;
+    ASSERT_EQ(holder.OpenDevice(adapter.path(), 9600), 1);
+
+    const struct
+    {
+        std::vector<std::string> args;
+        int code;
+        std::string said; // on standard output when code is 0, else on standard error
+        int com; // [setup] com afterwards
+    } cases[] = {
+        { { "--map", "4", devices.Dev() + "/ttyUSB0" }, 0,
+            "COM4 is now " + usb + ", the configured port (it was " + dir.file("absent4")
+                + ")\nCOM4: is in use by another program\n",
+            4 },
+        { { "--map", "3", "ttyACM0" }, 0,
+            "COM3 is now " + cdc + ", the configured port (it was " + dir.file("absent3") + ")\n", 3 },
+        { { "--map", "3", cdc }, 0, "COM3 is now " + cdc + ", the configured port\n", 3 },
+        { { "--map", "0", "ttyACM0" }, 2, "--map takes a COM number from 1 to 255, not \"0\"", 3 },
+        { { "--map", "256", "ttyACM0" }, 2, "not \"256\"", 3 },
+        { { "--map", "5", notes }, 1, notes + " is not a serial port", 3 },
+        { { "--map", "5", "/dev/null" }, 1, "/dev/null is not a serial port", 3 },
+        { { "--map", "5", dir.file("missing") }, 1, dir.file("missing") + " does not exist", 3 },
+        { { "--map", "5" }, 2, "ports takes no arguments, or --map N DEVICE", 3 },
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args { "ports" };
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CliResult r = Cli(args);
+        const std::string context = c.args.size() > 2 ? c.args[2] : c.args.back();
+        EXPECT_EQ(r.code, c.code) << context << ": " << r.err;
+        if (c.code == 0)
+            EXPECT_EQ(r.out, c.said) << context;
+        else
+            EXPECT_NE(r.err.find(c.said), std::string::npos) << context << ": " << r.err;
+        EXPECT_EQ(GetPrivateProfileInt("setup", "com", 0, ini), c.com) << context;
+    }
+    EXPECT_EQ(GetPrivateProfileString("ports", "COM5", "", 4096, ini), dir.file("absent5"));
+    holder.Close();
+
+    const CliResult read = Cli({ "read", "-o", output });
+    EXPECT_EQ(read.code, 0) << read.err;
+    EXPECT_EQ(read.out, "read the radio on COM3 into " + output + "\n");
 }
 
 } // namespace

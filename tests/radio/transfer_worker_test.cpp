@@ -7,6 +7,7 @@
 #include "radio/serial_link.h"
 #include "radio/transfer_job.h"
 #include "radio/transfer_worker.h"
+#include "support/fake_devices.h"
 
 #include <algorithm>
 #include <atomic>
@@ -159,6 +160,49 @@ TEST_F(TransferTest, SearchPassesAPortThatKeepsSending)
     Run(1);
     EXPECT_EQ(job.status, ReadDone);
     EXPECT_EQ(GetPrivateProfileInt("setup", "com", 0, ini), 3);
+}
+
+// When COM1..COM255 find nothing, the devices no number leads to are tried in
+// turn; the one that answers is stored under the first free number by its
+// by-id name, and the next transfer goes straight to it.
+TEST_F(TransferTest, SearchTriesTheDevicesNoNumberLeadsToAndKeepsTheOneThatAnswers)
+{
+    StartRadio({});
+    RadioSimProcess silent({ "--silent" });
+    FakeDevices devices;
+    devices.AddCdc("ttyACM0", "usb-Example_Inc._Programming_Cable_0001-if00", silent.path());
+    const std::string cable
+        = devices.AddUsbSerial("ttyUSB0", "usb-FTDI_FT232R_USB_UART_A5-if00-port0", radio->path());
+    DeviceRootScope scope(devices.Root());
+    WriteSettings({ { "searchcom", "1" } }, {});
+    // Free: no line of the user's, and nothing at its default device.
+    WritePrivateProfileString("ports", "COM200", "", ini);
+
+    Run(1);
+    EXPECT_EQ(job.status, ReadDone);
+    EXPECT_EQ(GetPrivateProfileInt("setup", "com", 0, ini), 200);
+    EXPECT_EQ(GetPrivateProfileString("ports", "COM200", "", 4096, ini), cable);
+    EXPECT_EQ(job.foundPort, -1);
+    EXPECT_GE(silent.Stop(), 0);
+    const bool searched200 = std::any_of(samples.begin(), samples.end(),
+        [](const Sample& s) { return s.status == SearchingPort && s.progress == 200; });
+    EXPECT_TRUE(searched200);
+    for (int n = 1; n <= 255; ++n) {
+        if (n == 200)
+            continue;
+        EXPECT_EQ(GetPrivateProfileString("ports", "COM" + std::to_string(n), "", 4096, ini),
+            dir.file("absent" + std::to_string(n)))
+            << "the user's lines stay";
+    }
+
+    samples.clear();
+    job.status = Idle;
+    link.Close();
+    Run(1);
+    EXPECT_EQ(job.status, ReadDone);
+    const bool searchedAgain = std::any_of(
+        samples.begin(), samples.end(), [](const Sample& s) { return s.status == SearchingPort; });
+    EXPECT_FALSE(searchedAgain) << "the second read goes straight to COM200";
 }
 
 // Emptying the input of a port that streams honours cancel at once.
@@ -346,7 +390,12 @@ INSTANTIATE_TEST_SUITE_P(FailureTable, TransferFailureTest,
         FailureCase { "PortKeepsSending", { "--stream" }, {}, true, 1, PortStreaming, -1 },
         FailureCase { "PortKeepsSendingOnWrite", { "--stream" }, {}, true, 0, PortStreaming, -1 },
         FailureCase { "PortKeepsSendingSearchFindsNothing", { "--stream" }, { { "searchcom", "1" } }, true, 1,
-            PortStreaming, -1 }),
+            PortStreaming, -1 },
+        // At 9600 baud a stream never fills the bound, but leaves something to empty before every try.
+        FailureCase {
+            "PortKeepsSendingAtWireSpeed", { "--stream", "--pace" }, {}, true, 1, PortStreaming, -1 },
+        FailureCase { "PortKeepsSendingAtWireSpeedSearchFindsNothing", { "--stream", "--pace" },
+            { { "searchcom", "1" } }, true, 0, PortStreaming, -1 }),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 } // namespace

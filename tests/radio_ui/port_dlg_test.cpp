@@ -3,17 +3,25 @@
 
 #include "radio_ui/radio_ui_fixture.h"
 
+#include "model/velmar_doc.h"
+#include "platform/profile.h"
 #include "radio/serial_link.h"
 #include "radio/ui/port_dlg.h"
 #include "shell/ui/main_frame.h"
 #include "shell/ui/velmar_app.h"
+#include "support/fake_devices.h"
 #include "templates/command_ids.h"
 
 #include <QAbstractButton>
+#include <QListWidget>
+#include <QStringList>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 constexpr int kSearchId = 1012;
+constexpr int kAssignId = 1182;
 
 struct ButtonState {
     bool enabled;
@@ -58,7 +66,9 @@ TEST_F(PortDlgTest, ProbesEachPortWithTheApplicationsLinkClosedFirst)
     other.SetSettingsPath(ini);
     ASSERT_EQ(other.Open(3, 9600), 1);
 
-    const std::vector<ButtonState> states = RunDialog(IDCANCEL);
+    bool listHidden = false;
+    const std::vector<ButtonState> states
+        = RunDialog(IDCANCEL, [&](CPortDlg* dialog) { listHidden = dialog->DeviceList()->isHidden(); });
 
     ASSERT_EQ(states.size(), 8u);
     EXPECT_TRUE(states[0].enabled && states[0].checked) << "COM1 was freed for probing and is the choice";
@@ -70,6 +80,7 @@ TEST_F(PortDlgTest, ProbesEachPortWithTheApplicationsLinkClosedFirst)
     EXPECT_EQ(states[2].tooltip.toStdString(), held.path());
     EXPECT_FALSE(App()->GetSerialLink().IsOpen());
     EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(listHidden) << "nothing to list: the dialog stays as it was";
 }
 
 TEST_F(PortDlgTest, OkStoresAChangedPortAndTheStatusBarShowsIt)
@@ -129,4 +140,72 @@ TEST_F(PortDlgTest, TheHiddenSearchBoxShowsAndStoresSearchcom)
     EXPECT_TRUE(hidden);
     EXPECT_FALSE(checkedAtStart);
     EXPECT_EQ(SetupValue("searchcom"), "1") << "stored at once; Cancel does not undo it";
+}
+
+// The serial devices no COM number leads to stand beside the ports; one click
+// gives the chosen one the first free number by its by-id name and makes it
+// the configured port; the read that follows reaches it, and the next time
+// only the device still without a number is listed.
+TEST_F(PortDlgTest, ADeviceWithoutANumberGetsOneInOneClick)
+{
+    const Memory memory = MarkedMemory();
+    StartRadio(memory);
+    Pty adapter;
+    FakeDevices devices;
+    const std::string cable
+        = devices.AddCdc("ttyACM0", "usb-Example_Inc._Programming_Cable_0001-if00", radio->path());
+    const std::string usb
+        = devices.AddUsbSerial("ttyUSB0", "usb-FTDI_FT232R_USB_UART_A5-if00-port0", adapter.path());
+    DeviceRootScope scope(devices.Root());
+    WriteSettings({ { "com", "2" } }, {});
+    // Free: no line of the user's, and nothing at their default devices.
+    WritePrivateProfileString("ports", "COM6", "", ini);
+    WritePrivateProfileString("ports", "COM7", "", ini);
+    StartApp();
+
+    QStringList rows;
+    QStringList tips;
+    QString assign;
+    int narrow = 0;
+    int wide = 0;
+    RunDialog(kAssignId, [&](CPortDlg* dialog) {
+        QListWidget* list = dialog->DeviceList();
+        for (int i = 0; i < list->count(); ++i) {
+            rows << list->item(i)->text();
+            tips << list->item(i)->toolTip();
+        }
+        assign = dialog->AssignButton()->text();
+        narrow = dialog->GetDlgItem(1011)->geometry().right();
+        wide = dialog->width();
+        list->setCurrentRow(0);
+    });
+
+    EXPECT_EQ(rows,
+        QStringList({ QStringLiteral("ttyACM0 (USB 2341:0043 Example Inc. Programming Cable)"),
+            QStringLiteral("ttyUSB0 (USB 0403:6001 FTDI FT232R USB UART)") }));
+    ASSERT_EQ(tips.size(), 2);
+    EXPECT_TRUE(tips[0].startsWith(QString::fromStdString(cable))) << tips[0].toStdString();
+    EXPECT_TRUE(tips[1].startsWith(QString::fromStdString(usb))) << tips[1].toStdString();
+    EXPECT_EQ(assign, QStringLiteral("Use as COM6"));
+    EXPECT_GT(wide, 2 * narrow) << "the dialog widened for the list";
+    EXPECT_EQ(GetPrivateProfileString("ports", "COM6", "", 4096, ini), cable);
+    EXPECT_EQ(SetupValue("com"), "6");
+    EXPECT_EQ(Frame()->PortText(), QStringLiteral("COM6"));
+    EXPECT_TRUE(boxes.empty());
+
+    RunCommand(ID_READ_RADIO, [](QWidget* dialog) {
+        ClickNow(dialog, IDOK);
+        return true;
+    });
+    EXPECT_TRUE(std::equal(memory.begin(), memory.begin() + 0x3F0, Doc()->Image().bytes.begin()));
+
+    rows.clear();
+    RunDialog(IDCANCEL, [&](CPortDlg* dialog) {
+        for (int i = 0; i < dialog->DeviceList()->count(); ++i)
+            rows << dialog->DeviceList()->item(i)->text();
+        assign = dialog->AssignButton()->text();
+    });
+    EXPECT_EQ(rows, QStringList({ QStringLiteral("ttyUSB0 (USB 0403:6001 FTDI FT232R USB UART)") }));
+    EXPECT_EQ(assign, QStringLiteral("Use as COM7"));
+    EXPECT_EQ(SetupValue("com"), "6");
 }

@@ -18,6 +18,9 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 constexpr int kTransferBytes = 0x3F0;
@@ -385,3 +388,40 @@ TEST_F(TransferDlgTest, AFailedSearchLeavesTheStatusBarOnTheConfiguredPort)
     EXPECT_EQ(Frame()->PortText(), QStringLiteral("COM1"));
     EXPECT_EQ(SetupValue("com"), "1");
 }
+
+// A port another program holds is named as such in the box, whichever
+// command found it held; the command line says the same.
+class HeldPortTest : public TransferDlgTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(HeldPortTest, TheBoxSaysThePortIsInUseAndNamesIt)
+{
+    Pty port;
+    WriteSettings({}, { { 1, port.path() } });
+    const int holder = ::open(port.path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    StartApp();
+
+    RunCommand(GetParam(), [&](QWidget* dialog) {
+        ClickNow(dialog, IDOK);
+        return true;
+    });
+    ::close(holder);
+
+    ASSERT_EQ(boxes.size(), 1u);
+    std::string expected = Text("IDS_ERROR_PORT_BUSY");
+    expected.replace(expected.find("%1"), 2, "COM1 (" + port.path() + ")");
+    EXPECT_EQ(boxes[0].text, expected);
+    EXPECT_EQ(boxes[0].type, MB_OK | MB_ICONERROR);
+    EXPECT_FALSE(App()->GetSerialLink().IsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, HeldPortTest,
+    ::testing::Values(ID_READ_RADIO, ID_WRITE_RADIO, ID_VERIFY_RADIO),
+    [](const ::testing::TestParamInfo<int>& info) {
+        return std::string(info.param == ID_READ_RADIO ? "Read"
+                : info.param == ID_WRITE_RADIO         ? "Write"
+                                                       : "Verify");
+    });

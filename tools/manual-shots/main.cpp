@@ -27,24 +27,32 @@
 #include <QElapsedTimer>
 #include <QFont>
 #include <QFontMetrics>
+#include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
 #include <QProcess>
 #include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest/QTest>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <string>
+#include <utility>
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr int kLimitMs = 20000;
+// The screen the pictures are taken on.
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 1024;
 // How far the read dialog's progress bar has come in its picture, in per cent.
 constexpr int kShownProgress = 30;
 // The channel whose receive frequency the picture shows being typed, and the text.
@@ -78,6 +86,19 @@ QPixmap Framed(QWidget* window)
     painter.drawText(QRect(0, 0, picture.width(), titleHeight), Qt::AlignCenter, window->windowTitle());
     painter.drawPixmap(1, titleHeight, inside);
     return picture;
+}
+
+// The main window's picture, refused while the form does not fit the window
+// whole (a scroll bar would stand in the manual).
+bool ShootMainWindow(CMainFrame* frame, const fs::path& file)
+{
+    const auto* scroller = frame->findChild<QScrollArea*>(QStringLiteral("viewScroller"));
+    if (!scroller || scroller->horizontalScrollBar()->isVisible()
+        || scroller->verticalScrollBar()->isVisible()) {
+        std::cerr << "velmar-manual-shots: the window does not show the whole form for " << file << '\n';
+        return false;
+    }
+    return Save(Framed(frame), file);
 }
 
 // Lets pending layout and paint events run, as a shown window gets them.
@@ -192,6 +213,26 @@ bool StartRadio(QProcess& radio, const fs::path& program, const fs::path& sample
     return fs::exists(link);
 }
 
+// The computer the pictures show besides the radio on COM1: a programming
+// cable that appears as a CDC device no COM number leads to, as sysfs and
+// udev show it below root, so the port dialog lists it; none of this
+// machine's own serial ports.
+void LayOutComputer(const fs::path& root)
+{
+    std::error_code ec;
+    const fs::path usb = root / "sys/devices/pci0000:00/usb1/1-2";
+    fs::create_directories(usb / "1-2:1.0", ec);
+    fs::create_directories(root / "sys/class/tty/ttyACM0", ec);
+    fs::create_directory_symlink(usb / "1-2:1.0", root / "sys/class/tty/ttyACM0/device", ec);
+    const std::pair<const char*, const char*> attributes[] = { { "idVendor", "1a2b" },
+        { "idProduct", "0c0d" }, { "manufacturer", "Example" }, { "product", "Programming Cable" } };
+    for (const auto& [name, value] : attributes)
+        std::ofstream(usb / name) << value << '\n';
+    fs::create_directories(root / "dev/serial/by-id", ec);
+    std::ofstream(root / "dev/ttyACM0").flush();
+    fs::create_symlink("../../ttyACM0", root / "dev/serial/by-id/usb-Example_Programming_Cable-if00", ec);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -227,10 +268,17 @@ int main(int argc, char** argv)
     // The other ports lead nowhere, whatever this machine has plugged in.
     for (int port = 2; port <= 8; ++port)
         WritePrivateProfileString("ports", "COM" + std::to_string(port), (home / "none").string(), ini);
+    LayOutComputer(home / "computer");
+    setenv("VELMAR_DEVICE_ROOT", (home / "computer").c_str(), 1);
     setenv("VELMAR_HOME", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // A screen as large as a desktop's: the window fits itself to the whole
+    // form, which the offscreen platform's own 800x800 screen cannot hold.
+    const fs::path screens = home / "screens.json";
+    std::ofstream(screens) << R"({"screens": [{"name": "shots", "x": 0, "y": 0, "width": )" << kScreenWidth
+                           << R"(, "height": )" << kScreenHeight << R"(, "logicalDpi": 96}]})";
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens.string()).c_str(), 1);
 
     int missing = 0;
     {
@@ -254,11 +302,13 @@ int main(int argc, char** argv)
         frame->show();
         Settle();
         const auto name = [&](const char* what) { return out / (language + "-" + what + ".png"); };
-        missing += !Save(Framed(frame), name("main-window"));
+        missing += !ShootMainWindow(frame, name("main-window"));
         missing += !ShootCellEdit(frame, name("channel-edit"));
         missing += !ShootTransfer(frame, name("transfer-dialog"));
-        missing += !ShootCommand(frame, ID_PORT, name("port-dialog"),
-            [](QDialog* dialog) { return qobject_cast<CPortDlg*>(dialog) != nullptr; });
+        missing += !ShootCommand(frame, ID_PORT, name("port-dialog"), [](QDialog* dialog) {
+            const auto* port = qobject_cast<CPortDlg*>(dialog);
+            return port && port->DeviceList() && port->DeviceList()->isVisible();
+        });
         CTestModeDlg calibration(frame);
         missing += !ShootModal([&] { calibration.DoModal(); }, name("calibration-dialog"),
             [&](QDialog* dialog) { return dialog == &calibration; });

@@ -48,7 +48,8 @@ radios plugged in one after another on the same path:
   --faulty-radio K       the faults below apply only to the K-th radio plugged in
 faults (ADDR accepts 0x..; :COUNT limits how often it fires, default always):
   --silent               never answer
-  --stream               never answer; send data without a pause (another device on the port)
+  --stream               never answer; send data without a pause (another device on the port);
+                         with --pace at 9600 baud, as a GPS receiver on a real line
   --garbage-acks N       precede the first N handshake acknowledges by a garbage byte
   --wrong-address ADDR[:COUNT]   answer the read of that block with a wrong address
   --short-block ADDR[:COUNT]     answer the read of that block with 6 bytes only

@@ -20,7 +20,7 @@ struct SimOptions
     bool ackEcho = true; // answer each acknowledge of the PC with one
     bool pace = false; // 9600-baud wire time in both directions
     bool silent = false; // never answer anything
-    bool stream = false; // never answer; send data without a pause, as a GPS receiver does
+    bool stream = false; // never answer; send data without a pause (at wire speed with pace), as a GPS does
     int garbageAcks = 0; // handshake acknowledges preceded by a garbage byte
     long hangupAfter = -1; // close the line after this many received bytes
     long silentAfter = -1; // stop answering (line kept up) after this many received bytes

@@ -589,24 +589,32 @@ void VirtualRadio::HandleFrame()
     }
 }
 
-bool VirtualRadio::StreamMore()
+bool VirtualRadio::StreamMore(std::size_t limit)
 {
     constexpr std::size_t kLength = sizeof kStreamText - 1;
-    for (;;) {
-        const ssize_t w = ::write(m_master, kStreamText + m_streamAt, kLength - m_streamAt);
+    while (limit > 0) {
+        const std::size_t chunk = std::min(limit, kLength - m_streamAt);
+        const ssize_t w = ::write(m_master, kStreamText + m_streamAt, chunk);
         if (w < 0 && errno == EINTR)
             continue;
         if (w < 0)
             return errno == EAGAIN;
         m_streamAt = (m_streamAt + static_cast<std::size_t>(w)) % kLength;
+        limit -= static_cast<std::size_t>(w);
     }
+    return true;
 }
 
 int VirtualRadio::Run(SimRequests& requests)
 {
+    // Paced, the stream goes out at wire speed, as from a device on a real
+    // 9600-baud line; otherwise as fast as the line takes it.
+    const bool pacedStream = m_options.stream && m_options.pace;
+    Clock::time_point nextStreamByte = Clock::now();
     if (m_options.stream) {
         const unsigned char none = 0;
-        Log("LINE", &none, 0, "streaming data without a pause (fault)");
+        Log("LINE", &none, 0,
+            pacedStream ? "streaming data at 9600 baud (fault)" : "streaming data without a pause (fault)");
     }
     sigset_t noSignalsBlocked;
     sigemptyset(&noSignalsBlocked);
@@ -644,12 +652,22 @@ int VirtualRadio::Run(SimRequests& requests)
         }
         if (!out.empty() && !WriteAll(m_master, out.data(), out.size()))
             return 1;
+        if (pacedStream) {
+            std::size_t due = 0;
+            for (; nextStreamByte <= now; nextStreamByte += kByteTime)
+                ++due;
+            // What a full line does not take is lost, as on a UART nobody reads.
+            if (due > 0 && !StreamMore(due))
+                return 1;
+        }
 
         Clock::time_point next = Clock::time_point::max();
         if (!m_rx.empty())
             next = std::min(next, m_rx.front().at);
         if (!m_tx.empty())
             next = std::min(next, m_tx.front().at);
+        if (pacedStream)
+            next = std::min(next, nextStreamByte);
         timespec wait {};
         timespec* waitPtr = nullptr;
         if (next != Clock::time_point::max()) {
@@ -658,7 +676,8 @@ int VirtualRadio::Run(SimRequests& requests)
             wait.tv_nsec = static_cast<long>(left.count() % 1'000'000'000);
             waitPtr = &wait;
         }
-        pollfd p { m_master, static_cast<short>(POLLIN | (m_options.stream ? POLLOUT : 0)), 0 };
+        const bool fastStream = m_options.stream && !pacedStream;
+        pollfd p { m_master, static_cast<short>(POLLIN | (fastStream ? POLLOUT : 0)), 0 };
         const int r = ::ppoll(&p, 1, waitPtr, &noSignalsBlocked);
         if (r < 0) {
             if (errno == EINTR)
@@ -666,7 +685,7 @@ int VirtualRadio::Run(SimRequests& requests)
             return 1;
         }
         if (r > 0 && (p.revents & POLLOUT)) {
-            if (!StreamMore())
+            if (!StreamMore(SIZE_MAX))
                 return 1;
             if (!(p.revents & POLLIN))
                 continue;

@@ -51,8 +51,9 @@ private:
     std::size_t FrameLength(unsigned char first) const;
     // What is wrong with a whole frame of the session, or "" when nothing is.
     std::string FrameFault(const std::vector<unsigned char>& frame) const;
-    // Puts more of the endless data of --stream on the line, as far as it takes it.
-    bool StreamMore();
+    // Puts up to limit more bytes of the endless data of --stream on the
+    // line, as far as it takes them; false on an error other than a full line.
+    bool StreamMore(std::size_t limit);
     void Send(const std::vector<unsigned char>& bytes, const char* what);
     void Log(const char* direction, const unsigned char* bytes, std::size_t n, const char* what);
     bool Fire(std::map<int, int>& faults, int address);

@@ -1,5 +1,6 @@
 #include "platform/ui/dialog_builder.h"
 
+#include "platform/ui/drop_list_style.h"
 #include "platform/ui/wheel_focus.h"
 
 #include <QApplication>
@@ -98,9 +99,6 @@ QWidget* MakeStandard(const ControlTemplate& c, QWidget* parent, const QSize& ba
         auto* combo = new QComboBox(parent);
         combo->setEditable(c.kind == ControlKind::ComboDropDown);
         combo->setProperty(kSortedProperty, (c.style & CS_SORT) != 0);
-        // The template's height is that of the dropped list.
-        const int dropped = MulDiv(c.cy, base.height(), 8);
-        combo->setMaxVisibleItems(std::max(3, dropped / std::max(1, base.height()) - 1));
         return combo;
     }
     case ControlKind::ListBox: {
@@ -186,8 +184,11 @@ QSize DialogBuilder::Build(QWidget* host, const DialogTemplate& t, const Control
         w->setFont(font);
 
         QRect r = ToPixels(QRect(c.x, c.y, c.cx, c.cy), base);
-        if (IsCombo(c))
+        if (auto* combo = qobject_cast<QComboBox*>(w); combo && IsCombo(c)) {
+            // The template's height is that of the dropped list.
+            combo->setMaxVisibleItems(std::clamp(r.height() / base.height() - 1, 3, kMaxDroppedRows));
             r.setHeight(std::min(r.height(), w->sizeHint().height()));
+        }
         w->setGeometry(r);
         if (qobject_cast<QComboBox*>(w))
             TakeWheelOnlyWithFocus(w);

@@ -1,12 +1,19 @@
 #include "platform/ui/file_dialog.h"
 
+#include "platform/ui/user_settings.h"
+
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QSettings>
 #include <QString>
 #include <QStringList>
 
 #include <utility>
 
 namespace {
+const QString kLastFolderKey = QStringLiteral("FileDialogs/LastFolder");
+
 FileDialogHandler& Handler()
 {
     static FileDialogHandler handler;
@@ -22,16 +29,27 @@ QString Suffix(const QString& filter)
         return {};
     return filter.mid(star + 2, end - star - 2);
 }
+
+// The folder of the file last chosen, while it still exists.
+std::string LastFolder()
+{
+    const QString folder = OpenUserSettings()->value(kLastFolderKey).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder.toStdString() : std::string();
 }
 
-std::string AskFileName(QWidget* owner, const FileDialogRequest& request)
+std::string Ask(QWidget* owner, const FileDialogRequest& request)
 {
     if (Handler())
         return Handler()(request);
 
     const QString filter = QString::fromStdString(request.filter);
     QFileDialog dialog(owner);
-    dialog.setNameFilters(QStringList{filter});
+    // Qt's own dialog speaks the program's language; a desktop's native one
+    // would speak the desktop's.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (!request.directory.empty())
+        dialog.setDirectory(QString::fromStdString(request.directory));
+    dialog.setNameFilters(QStringList { filter });
     dialog.setDefaultSuffix(Suffix(filter));
     if (request.save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -44,6 +62,18 @@ std::string AskFileName(QWidget* owner, const FileDialogRequest& request)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst().toStdString();
+}
+}
+
+std::string AskFileName(QWidget* owner, const FileDialogRequest& request)
+{
+    FileDialogRequest asked = request;
+    if (asked.directory.empty())
+        asked.directory = LastFolder();
+    const std::string path = Ask(owner, asked);
+    if (!path.empty())
+        OpenUserSettings()->setValue(kLastFolderKey, QFileInfo(QString::fromStdString(path)).absolutePath());
+    return path;
 }
 
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler)

@@ -1,6 +1,8 @@
 #pragma once
-// The open and save file dialogs of the document flow. Tests install a
-// handler that answers instead of showing a dialog. UI thread only.
+// The open and save file dialogs of the document flow. They start in the
+// folder of the file last chosen in any of them (kept in the user's
+// settings), and are Qt's own, so their texts follow the program's language.
+// Tests install a handler that answers instead of showing a dialog. UI thread only.
 
 #include <functional>
 #include <string>
@@ -9,8 +11,11 @@ class QWidget;
 
 struct FileDialogRequest {
     bool save = false;
-    std::string filter;       // e.g. "Radio Program Data Files(*.dig)"
-    std::string defaultName;  // save only: the name offered, with extension
+    std::string filter; // e.g. "Radio Program Data Files(*.dig)"
+    std::string defaultName; // save only: the name offered, with extension
+    // The folder the dialog starts in; AskFileName fills in the folder last
+    // used when the caller leaves it empty (empty: the current folder).
+    std::string directory;
 };
 
 // Returns the chosen path, or an empty text when the user cancelled.

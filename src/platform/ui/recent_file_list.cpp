@@ -1,5 +1,7 @@
 #include "platform/ui/recent_file_list.h"
 
+#include "platform/ui/user_settings.h"
+
 #include <QAction>
 #include <QDir>
 #include <QMenu>
@@ -17,11 +19,11 @@ RecentFileList::RecentFileList(int size, QObject* parent)
 
 void RecentFileList::Load()
 {
-    QSettings settings;
-    settings.beginGroup(kGroup);
+    const auto settings = OpenUserSettings();
+    settings->beginGroup(kGroup);
     m_files.clear();
     for (int i = 1; i <= m_size; ++i) {
-        const QString path = settings.value(QStringLiteral("File%1").arg(i)).toString();
+        const QString path = settings->value(QStringLiteral("File%1").arg(i)).toString();
         if (!path.isEmpty() && !m_files.contains(path))
             m_files.append(path);
     }
@@ -57,14 +59,14 @@ void RecentFileList::Attach(QMenu* menu, QAction* placeholder)
 
 void RecentFileList::Save() const
 {
-    QSettings settings;
-    settings.beginGroup(kGroup);
+    const auto settings = OpenUserSettings();
+    settings->beginGroup(kGroup);
     for (int i = 1; i <= m_size; ++i) {
         const QString key = QStringLiteral("File%1").arg(i);
         if (i <= m_files.size())
-            settings.setValue(key, m_files.at(i - 1));
+            settings->setValue(key, m_files.at(i - 1));
         else
-            settings.remove(key);
+            settings->remove(key);
     }
 }
 
@@ -78,7 +80,10 @@ void RecentFileList::UpdateMenu()
     const int firstId = m_placeholder->data().toInt();
     for (int i = 0; i < m_files.size(); ++i) {
         const QString path = m_files.at(i);
-        auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path)), m_menu);
+        // An "&" of the name is a character, not a mnemonic.
+        QString shown = QDir::toNativeSeparators(path);
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        auto* action = new QAction(QStringLiteral("&%1 ").arg(i + 1) + shown, m_menu);
         action->setData(firstId + i);
         action->setObjectName(QStringLiteral("cmd%1").arg(firstId + i));
         m_menu->insertAction(m_placeholder, action);

@@ -1,7 +1,7 @@
 #pragma once
 // The most-recently-used file list of the File menu: up to a fixed number of
-// paths, newest first, kept in the user's settings (QSettings) and shown as
-// numbered entries in place of the menu's placeholder. UI thread only.
+// paths, newest first, kept in the user's settings (user_settings.h) and
+// shown as numbered entries in place of the menu's placeholder. UI thread only.
 
 #include <QObject>
 #include <QStringList>

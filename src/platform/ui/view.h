@@ -23,6 +23,15 @@ public:
     // Run for every new or opened document; the base runs OnUpdate once.
     virtual void OnInitialUpdate();
 
+    // The size the view's window would need for its scroll area to show the
+    // whole view without scroll bars; with shrinkOnly, a side of the window
+    // that is already too small keeps its size. The window's own size when
+    // the view is not in a scroll area of another window.
+    QSize ParentSizeToFit(bool shrinkOnly) const;
+    // Lays the view's window out again and resizes it to ParentSizeToFit; its
+    // position stays. Nothing happens to a maximized or full-screen window.
+    void ResizeParentToFit(bool shrinkOnly);
+
     // Printing, called by the print driver in this order: OnPreparePrinting
     // before any dialog (false cancels the job), OnBeginPrinting once per job,
     // OnPrint once per page with info.m_nCurPage set, OnEndPrinting once per

@@ -1,6 +1,7 @@
 #include "platform/ui/win_app.h"
 
 #include "platform/atomic_file.h"
+#include "platform/paths.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/recent_file_list.h"
@@ -116,8 +117,9 @@ void CWinApp::OnFileOpen()
         OpenDocumentFile(path);
 }
 
-CDocument* CWinApp::OpenDocumentFile(const std::string& path)
+CDocument* CWinApp::OpenDocumentFile(const std::string& name)
 {
+    const std::string path = AbsolutePath(name);
     if (m_document && !SaveModified())
         return nullptr;
     bool created = false;
@@ -125,8 +127,8 @@ CDocument* CWinApp::OpenDocumentFile(const std::string& path)
         return nullptr;
     FileError error;
     if (!m_document->OnOpenDocument(path, &error)) {
-        ShowMessageBox(m_mainWnd, Format("IDS_ERROR_FILEOPEN", path) + "\n" + FileErrorText(error), AppName(),
-            MB_OK | MB_ICONERROR);
+        ShowMessageBox(
+            m_mainWnd, FileErrorMessage("IDS_ERROR_FILEOPEN", error), AppName(), MB_OK | MB_ICONERROR);
         if (m_recentFiles)
             m_recentFiles->Remove(QString::fromStdString(path));
         if (created)
@@ -135,20 +137,26 @@ CDocument* CWinApp::OpenDocumentFile(const std::string& path)
             InitialUpdateViews();
         return nullptr;
     }
-    if (m_recentFiles)
-        m_recentFiles->Add(QString::fromStdString(m_document->GetPathName()));
+    if (m_recentFiles) {
+        // A document that did not take the file's name (the file was refused
+        // after reading) leaves the file out of the list.
+        if (m_document->GetPathName().empty())
+            m_recentFiles->Remove(QString::fromStdString(path));
+        else
+            m_recentFiles->Add(QString::fromStdString(m_document->GetPathName()));
+    }
     InitialUpdateViews();
     return m_document.get();
 }
 
-bool CWinApp::CheckReadable(const std::string& path)
+bool CWinApp::CheckReadable(const std::string& name)
 {
+    const std::string path = AbsolutePath(name);
     // Nothing is read here: the document reads what its format holds.
     FileError error;
     if (CheckReadableFile(path, &error))
         return true;
-    ShowMessageBox(m_mainWnd, Format("IDS_ERROR_FILEOPEN", path) + "\n" + FileErrorText(error), AppName(),
-        MB_OK | MB_ICONERROR);
+    ShowMessageBox(m_mainWnd, FileErrorMessage("IDS_ERROR_FILEOPEN", error), AppName(), MB_OK | MB_ICONERROR);
     if (m_recentFiles)
         m_recentFiles->Remove(QString::fromStdString(path));
     return false;
@@ -197,12 +205,13 @@ bool CWinApp::OnFileSaveAs()
     return DoSave(path);
 }
 
-bool CWinApp::DoSave(const std::string& path)
+bool CWinApp::DoSave(const std::string& name)
 {
+    const std::string path = AbsolutePath(name);
     FileError error;
     if (!m_document->OnSaveDocument(path, &error)) {
-        ShowMessageBox(m_mainWnd, Format("IDS_ERROR_FILESAVE", path) + "\n" + FileErrorText(error), AppName(),
-            MB_OK | MB_ICONERROR);
+        ShowMessageBox(
+            m_mainWnd, FileErrorMessage("IDS_ERROR_FILESAVE", error), AppName(), MB_OK | MB_ICONERROR);
         return false;
     }
     if (m_recentFiles)

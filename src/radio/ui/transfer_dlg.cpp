@@ -61,6 +61,9 @@ bool CTransferDlg::OnInitDialog()
     CDialog::OnInitDialog();
     TranslateWindow(this, IDD_TRANSFER);
     setWindowTitle(QString::fromStdString(LoadLangString(isRead ? "IDS_READDATA" : "IDS_WRITEDATA")));
+    // One line of status sits just above the bar; a second grows upwards.
+    if (auto* status = GetDlgItemAs<QLabel>(kStatusId))
+        status->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     if (QProgressBar* bar = Progress()) {
         bar->setRange(0, kProgressMax);
         bar->setValue(0);

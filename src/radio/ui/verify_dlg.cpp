@@ -81,6 +81,9 @@ bool CVerifyDlg::OnInitDialog()
     CDialog::OnInitDialog();
     TranslateWindow(this, IDD_TRANSFER);
     setWindowTitle(QString::fromStdString(LoadLangString("IDS_VERIFYDATA")));
+    // One line of status sits just above the bar; a second grows upwards.
+    if (auto* status = GetDlgItemAs<QLabel>(kStatusId))
+        status->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     if (auto* bar = GetDlgItemAs<QProgressBar>(kProgressId)) {
         bar->setRange(0, kProgressMax);
         bar->setValue(0);

@@ -86,7 +86,7 @@ void CLanguageDlg::OnOK()
                 continue;
             FileError error;
             if (!WritePrivateProfileString("setup", "language", e.name, SettingsFile(), &error)) {
-                ShowMessageBox(this, LoadLangString("IDS_ERROR_SETTINGS_WRITE") + "\n" + FileErrorText(error),
+                ShowMessageBox(this, FileErrorMessage("IDS_ERROR_SETTINGS_WRITE", error),
                     LoadLangString("IDS_ERROR"), MB_OK | MB_ICONERROR);
             }
             SetLanguageFile(e.path);

@@ -3,6 +3,7 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/ui/command_actions.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/view.h"
 #include "shell/lang_string.h"
 #include "shell/settings_file.h"
@@ -20,16 +21,21 @@
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
 #include <QUrl>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -46,6 +52,27 @@ std::string CutUtf8(const std::string& text, std::size_t max)
     while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0u) == 0x80u)
         --end;
     return text.substr(0, end);
+}
+
+// The window frame around a top-level window's client area; none before the
+// window is shown.
+QMargins FrameMargins(const QWidget* window)
+{
+    const QRect inner = window->geometry();
+    const QRect outer = window->frameGeometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+        outer.bottom() - inner.bottom());
+}
+
+// frame moved the least so that it lies inside available; a frame larger
+// than available keeps its top left corner inside.
+QRect MovedInside(QRect frame, const QRect& available)
+{
+    frame.moveRight(std::min(frame.right(), available.right()));
+    frame.moveBottom(std::min(frame.bottom(), available.bottom()));
+    frame.moveLeft(std::max(frame.left(), available.left()));
+    frame.moveTop(std::max(frame.top(), available.top()));
+    return frame;
 }
 }
 
@@ -102,13 +129,11 @@ bool CMainFrame::OnCreate()
     m_commands->SetHandler(ID_HELP_FILE, [this] { OnHelp(); });
     m_commands->SetHandler(ID_APP_EXIT, [this] { close(); });
 
-    // Always this size and centred, whatever the window had last time.
+    // Always this size and centred, whatever the window had last time; the
+    // view's initial update fits it to the form.
     setGeometry(0, 0, kFrameWidth, kFrameHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(0, 0, kFrameWidth, kFrameHeight);
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    if (const QScreen* where = screen())
+        MoveClientTo(PlaceWindow(size(), FrameMargins(this), where->availableGeometry(), 0));
     ShowPort(GetPrivateProfileInt("setup", "com", 1, SettingsFile()));
     return true;
 }
@@ -124,6 +149,63 @@ void CMainFrame::SetView(CView* view)
         setCentralWidget(m_scroll);
     }
     m_scroll->setWidget(view);
+}
+
+QRect CMainFrame::PlaceWindow(
+    const QSize& wanted, const QMargins& margins, const QRect& available, int scrollBarExtent)
+{
+    const QSize room = available.size().shrunkBy(margins).expandedTo(QSize(1, 1));
+    QSize size = wanted;
+    // A cut side scrolls; its scroll bar takes room across the other side.
+    if (size.height() > room.height())
+        size.rwidth() += scrollBarExtent;
+    if (size.width() > room.width())
+        size.rheight() += scrollBarExtent;
+    size = size.boundedTo(room);
+    QRect frame(QPoint(), size.grownBy(margins));
+    frame.moveCenter(available.center());
+    return MovedInside(frame, available).marginsRemoved(margins);
+}
+
+void CMainFrame::MoveClientTo(const QRect& client)
+{
+    const QMargins margins = FrameMargins(this);
+    resize(client.size());
+    // A window's position is that of its frame.
+    move(client.topLeft() - QPoint(margins.left(), margins.top()));
+}
+
+void CMainFrame::ShowWholeView()
+{
+    if (!m_view || isMaximized() || isFullScreen())
+        return;
+    const QScreen* where = screen();
+    if (!where)
+        return;
+    MoveClientTo(PlaceWindow(m_view->ParentSizeToFit(false), FrameMargins(this), where->availableGeometry(),
+        style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll)));
+}
+
+QSize CMainFrame::ViewArea() const
+{
+    if (layout()) {
+        layout()->invalidate();
+        layout()->activate();
+    }
+    return m_scroll ? m_scroll->maximumViewportSize() : QSize();
+}
+
+void CMainFrame::KeepViewArea(const QSize& area)
+{
+    const QSize change = area - ViewArea();
+    const QScreen* where = screen();
+    if (change.isNull() || area.isEmpty() || !where || isMaximized() || isFullScreen())
+        return;
+    const QRect available = where->availableGeometry();
+    const QMargins margins = FrameMargins(this);
+    const QRect client(geometry().topLeft(), (size() + change).boundedTo(available.size().shrunkBy(margins)));
+    // Moved up or left only as far as needed to stay inside the area.
+    MoveClientTo(MovedInside(client.marginsAdded(margins), available).marginsRemoved(margins));
 }
 
 void CMainFrame::ShowPort(int port)
@@ -163,8 +245,41 @@ std::string CMainFrame::HelpFilePath()
 
 void CMainFrame::OnHelp()
 {
-    // A missing file is the viewer's to report.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(HelpFilePath())));
+    const std::string path = HelpFilePath();
+    if (!FileExists(path)) {
+        ShowHelpProblem("IDS_HELP_MISSING", path);
+        return;
+    }
+    // The desktop's opener reports by its exit status whether a program
+    // showed the file; without one, Qt's own services try.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path))))
+            ShowHelpProblem("IDS_HELP_NO_VIEWER", path);
+        return;
+    }
+    auto* process = new QProcess(this);
+    process->setObjectName(QStringLiteral("helpViewer"));
+    connect(process, &QProcess::finished, this, [this, process, path](int code, QProcess::ExitStatus status) {
+        process->deleteLater();
+        if (status != QProcess::NormalExit || code != 0)
+            ShowHelpProblem("IDS_HELP_NO_VIEWER", path);
+    });
+    connect(process, &QProcess::errorOccurred, this, [this, process, path](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        process->deleteLater();
+        ShowHelpProblem("IDS_HELP_NO_VIEWER", path);
+    });
+    process->start(opener, { QString::fromStdString(path) });
+}
+
+void CMainFrame::ShowHelpProblem(const char* key, const std::string& path)
+{
+    std::string text = LoadLangString(key);
+    if (const std::size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, path);
+    ShowMessageBox(this, text, LoadLangString("IDS_PROMPT"), MB_OK | MB_ICONINFORMATION);
 }
 
 void CMainFrame::CloseSerialLink()

@@ -27,6 +27,25 @@ public:
     void SetView(CView* view);
     CView* GetActiveView() const { return m_view; }
 
+    // Sizes the window so that the whole view shows without scroll bars,
+    // as far as the available area of its screen allows, and centres it in
+    // that area. Run once before the window is first shown.
+    void ShowWholeView();
+    // The room the view has, as if no scroll bar were shown.
+    QSize ViewArea() const;
+    // Resizes the window so that the view's room is area again after the
+    // bars around it changed height (the menu bar of another language),
+    // within the screen's available area.
+    void KeepViewArea(const QSize& area);
+
+    // Where a window goes whose client area would like to be wanted, with
+    // the window frame's margins around it: no larger than available (a
+    // scroll bar's extent added across a side that had to be cut, so only
+    // that side scrolls), centred in available and never outside it.
+    // Returns the client area.
+    static QRect PlaceWindow(
+        const QSize& wanted, const QMargins& margins, const QRect& available, int scrollBarExtent);
+
     // Status-bar pane 0: "COM%d" of port.
     void ShowPort(int port);
     QString PortText() const;
@@ -40,6 +59,8 @@ public:
 
     // Help file: the language file's name with ".chm", or the shipped
     // ".html" manual when there is no .chm; opened with the desktop's viewer.
+    // When the file is missing, or no program could show it, a message says
+    // so and names the file, so the user can open it by hand.
     static std::string HelpFilePath();
     void OnHelp();
 
@@ -59,6 +80,8 @@ protected:
 
 private:
     bool OnCreate();
+    void MoveClientTo(const QRect& client);
+    void ShowHelpProblem(const char* key, const std::string& path);
 
     CommandActions* m_commands = nullptr;
     QToolBar* m_toolBar = nullptr;

@@ -7,9 +7,11 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/ui/command_actions.h"
+#include "platform/ui/drop_list_style.h"
 #include "platform/ui/file_drop.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/print_driver.h"
+#include "platform/ui/qt_language.h"
 #include "platform/ui/recent_file_list.h"
 #include "radio/ui/verify_dlg.h"
 #include "shell/lang_string.h"
@@ -63,6 +65,13 @@ QString Lang(const char* key)
 {
     return QString::fromStdString(LoadLangString(key));
 }
+
+// Qt's own buttons and dialogs in the language of the language file, which
+// names Qt's locale for it in [Face] locale.
+void UseQtLanguageOfLanguageFile()
+{
+    UseQtLanguage(GetPrivateProfileString("Face", "locale", "", 32, LanguageFile()));
+}
 }
 
 static void InitIconResources()
@@ -74,6 +83,7 @@ CVelmarApp::CVelmarApp()
 {
     InitIconResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/velmar.xpm")));
+    DropListStyle::Install();
 }
 
 CVelmarApp::~CVelmarApp()
@@ -104,10 +114,12 @@ bool CVelmarApp::InitInstance()
     if (language.empty())
         language = SystemDefaultLcid() == 2052 ? "chinese" : "english";
     SetLanguageFile(JoinPath(directory, language + ".lang"));
+    UseQtLanguageOfLanguageFile();
 
     suppressClearPrompt = true;
 
-    QCoreApplication::setOrganizationName(QStringLiteral("Velmar"));
+    // One settings folder for the user: the launcher's ~/.config/velmar.
+    QCoreApplication::setOrganizationName(QStringLiteral("velmar"));
     QCoreApplication::setApplicationName(QStringLiteral("Velmar"));
     LoadStdProfileSettings(kRecentFileCount);
 
@@ -117,7 +129,13 @@ bool CVelmarApp::InitInstance()
     CMainFrame* frame = GetMainFrame();
     if (!frame)
         return false;
+    // The form's height depends on the desktop's fonts and menu metrics, so
+    // the frame is fitted to the whole form rather than to a fixed size.
+    frame->ShowWholeView();
     frame->show();
+    // Where the platform tells the window frame's margins at once, the
+    // framed window is centred again.
+    frame->ShowWholeView();
     frame->setAcceptDrops(true);
     RouteFileDropsToWindow(frame);
     frame->OnUpdateFrameTitle();
@@ -252,6 +270,8 @@ void CVelmarApp::TranslateMenu()
     CMainFrame* frame = GetMainFrame();
     if (!frame)
         return;
+    // Another language may give the menu bar another height; the view keeps its room.
+    const QSize viewArea = frame->ViewArea();
     const QList<QAction*> top = frame->menuBar()->actions();
     for (int i = 0; i < 4 && i < top.size(); ++i)
         top.at(i)->setText(Lang(kTopMenuKeys[i]));
@@ -265,10 +285,12 @@ void CVelmarApp::TranslateMenu()
     if (QAction* placeholder = frame->Commands()->RecentFilesPlaceholder(); placeholder && !recent.empty())
         placeholder->setText(QString::fromStdString(recent));
     frame->menuBar()->update();
+    frame->KeepViewArea(viewArea);
 }
 
 void CVelmarApp::RefreshUi()
 {
+    UseQtLanguageOfLanguageFile();
     TranslateMenu();
     if (CVelmarDoc* document = GetVelmarDoc())
         document->RefreshAll();
