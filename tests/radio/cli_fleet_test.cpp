@@ -5,6 +5,7 @@
 
 #include "model/symbol_code.h"
 #include "support/cli_runner.h"
+#include "support/fake_devices.h"
 #include "support/radio_frame_log.h"
 #include "support/radio_settings.h"
 #include "support/radio_sim_process.h"
@@ -260,16 +261,27 @@ TEST_F(CliFleetTest, InterruptStopsEveryPortAndNamesTheIncompleteRadios)
         EXPECT_LT(Sessions(port), 2);
 }
 
+// All: every COM number that leads to a device that opens, and a detected
+// cable no number leads to, which gets the first free number for good.
 TEST_F(CliFleetTest, PortsAllTakesEveryPortThatOpens)
 {
     StartRadio(2, {});
     StartRadio(7, {});
-    WriteSettings();
+    RadioSimProcess cable({ "--dump", dir.file("cable-dump.dig") });
+    ASSERT_TRUE(cable.Started());
+    FakeDevices computer;
+    const std::string byId = computer.AddCdc("ttyACM0", "usb-Example_Radio_Cable-if00", cable.path());
+    WriteSettings(); // COM1 names a device that is gone: the first free number
+    const DeviceRootScope scope(computer.Root());
     const CliRun r = Cli({ "write", file, "--ports", "all" });
     EXPECT_EQ(r.code, 0) << r.out << r.err;
-    EXPECT_EQ(Lines(r.out).back(), "2 of 2 radio(s) written");
-    EXPECT_NE(r.out.find("COM2 ("), std::string::npos);
-    EXPECT_NE(r.out.find("COM7 ("), std::string::npos);
+    EXPECT_EQ(Lines(r.out).back(), "3 of 3 radio(s) written") << r.out;
+    for (const std::string& port :
+        { std::string("COM2 ("), std::string("COM7 ("), "COM1 (" + byId + "): radio " })
+        EXPECT_NE(r.out.find(port), std::string::npos) << port << "\n" << r.out;
+    EXPECT_NE(r.err.find("COM1 is now " + byId), std::string::npos) << r.err;
+    cable.Stop();
+    EXPECT_EQ(TempDir::ReadFile(dir.file("cable-dump.dig")).substr(48, 0x3F0), Cloned());
 }
 
 // What write refuses before any radio is touched, and with which exit code.
