@@ -88,15 +88,7 @@ protected:
         return image;
     }
 
-    // Blocks written at address 0: one per write session.
-    int Sessions(int port)
-    {
-        int n = 0;
-        for (const WireFrame& f :
-            PcFramesStartingWith(dir.file("radio" + std::to_string(port) + ".log"), 0x57))
-            n += f[1] == 0 && f[2] == 0 ? 1 : 0;
-        return n;
-    }
+    int Sessions(int port) { return CountWriteSessions(dir.file("radio" + std::to_string(port) + ".log")); }
 
     TempDir dir;
     std::string ini = dir.file("setting.ini");

@@ -317,10 +317,7 @@ TEST_F(FleetWriterTest, EachTakesRadioAfterRadioUpToTheCount)
             std::string(1, static_cast<char>(r.pttId[0] - '0')));
     }
     for (const int port : { 1, 2 }) {
-        const std::vector<WireFrame> frames = PcFrames(LogOf(port));
-        const auto writes
-            = std::count(frames.begin(), frames.end(), pc_frame::Block(0, options.image.bytes.data()));
-        EXPECT_EQ(writes, taken[port]) << "COM" << port << ": one write per radio";
+        EXPECT_EQ(CountWriteSessions(LogOf(port)), taken[port]) << "COM" << port << ": one write per radio";
     }
 }
 
