@@ -27,9 +27,9 @@ from registry import SCENARIOS, SERIAL  # noqa: E402
 def load_scenarios():
     for path in sorted(glob.glob(os.path.join(HERE, "scenarios_*.py"))):
         name = os.path.splitext(os.path.basename(path))[0]
-        spec = importlib.util.spec_from_file_location(name, path)
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
+        found = importlib.util.spec_from_file_location(name, path)
+        module = importlib.util.module_from_spec(found)
+        found.loader.exec_module(module)
 
 
 def run_one(name, args, tools):
