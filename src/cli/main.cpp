@@ -70,7 +70,7 @@ void PrintUsage(std::ostream& out)
                "  --log FILE.csv      append a line per radio: time, port, device, radio, identification,\n"
                "                      ptt_id, result, seconds\n"
                "  The exit code is 0 when every radio was written, else that of the worst outcome\n"
-               "  in this order: 7, 8, 9, 6, 10, 1, 4, 11, 3.")
+               "  in this order: 7, 8, 9, 6, 10, 1, 4, 11, 3, 2.")
         << "\n\n"
         << CliText("IDS_CLI_HELP_EXIT_CODES",
                "Exit codes:\n"
