@@ -456,8 +456,13 @@ private:
                 CliText("IDS_CLI_FLEET_COUNTS", "(%d written, %d failed)", { s.written, s.failed }));
         if (bar && (s.phase == FleetPhase::Writing || s.phase == FleetPhase::Verifying)) {
             const int filled = std::clamp(s.progress, 0, 100) * kBarWidth / 100;
-            line = "[" + std::string(static_cast<std::size_t>(filled), '#')
-                + std::string(static_cast<std::size_t>(kBarWidth - filled), '-') + "] " + line;
+            // Built front to back: GCC 12 misreads a prefix as an overlapping copy (-Wrestrict).
+            std::string withBar = "[";
+            withBar.append(static_cast<std::size_t>(filled), '#')
+                .append(static_cast<std::size_t>(kBarWidth - filled), '-')
+                .append("] ")
+                .append(line);
+            line = std::move(withBar);
         }
         return line;
     }
