@@ -274,9 +274,7 @@ TEST_F(FleetWriterTest, EachTakesRadioAfterRadioUpToTheCount)
     options.pttIdFrom = "7";
     auto writer = Writer(options);
     writer->Start({ 1, 2 });
-    std::map<int, int> taken; // radios finished per port
     const auto swap = [&](const FleetRadio& r) {
-        ++taken[r.port];
         radios.at(r.port)->Unplug();
         // A radio that only went quiet must be seen gone before the next answers.
         const Clock::time_point deadline = Clock::now() + std::chrono::seconds(20);
@@ -316,8 +314,11 @@ TEST_F(FleetWriterTest, EachTakesRadioAfterRadioUpToTheCount)
                 .substr(48 + RadioImage::kTxStartCode, 1),
             std::string(1, static_cast<char>(r.pttId[0] - '0')));
     }
+    // Counted from every result: the last one may come after the writer ended.
     for (const int port : { 1, 2 }) {
-        EXPECT_EQ(CountWriteSessions(LogOf(port)), taken[port]) << "COM" << port << ": one write per radio";
+        const auto taken = std::count_if(
+            results.begin(), results.end(), [&](const FleetRadio& r) { return r.port == port; });
+        EXPECT_EQ(CountWriteSessions(LogOf(port)), taken) << "COM" << port << ": one write per radio";
     }
 }
 
