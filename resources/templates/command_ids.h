@@ -31,6 +31,7 @@ enum CommandId : int {
     ID_FILE_EXPORT_CHANNELS = 32781,
     ID_FILE_IMPORT_CHANNELS = 32782,
     ID_VERIFY_RADIO = 32783,
+    ID_WRITE_FLEET = 32784,
 };
 
 // Resource IDs of the frame (menu, toolbar, accelerators, icon) and dialogs.
@@ -45,6 +46,7 @@ enum ResourceId : int {
     IDD_TRANSFER = 132,
     IDD_TEST_MODE = 137,
     IDD_TEST_PASSWORD = 139,
+    IDD_FLEET = 140,
 };
 
 // Standard dialog button IDs.
