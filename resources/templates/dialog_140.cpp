@@ -29,5 +29,5 @@ const ControlTemplate kControls[] = {
 }
 
 extern const DialogTemplate kDialog140;
-const DialogTemplate kDialog140 = { 140, 460, 288, "批量写入电台", "MS Sans Serif", 8, false, kControls,
+const DialogTemplate kDialog140 = { 140, 460, 288, "批量写入对讲机", "MS Sans Serif", 8, false, kControls,
     sizeof kControls / sizeof kControls[0] };

@@ -21,6 +21,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <ostream>
 #include <set>
 
 namespace {
@@ -131,6 +132,11 @@ struct RunCase
     const char* pttFrom; // "" keeps the image's code
     bool log;
 };
+
+void PrintTo(const RunCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FleetDlgRun : public FleetDlgTest, public ::testing::WithParamInterface<RunCase>
 {
@@ -265,7 +271,8 @@ TEST_F(FleetDlgTest, StopEndsEveryPortPartWayAndNamesTheIncompleteRadios)
     EXPECT_EQ(incomplete.rfind("incomplete radios", 0), 0u) << incomplete;
     for (int n = 1; n <= kRadios; ++n)
         EXPECT_NE(incomplete.find("COM" + std::to_string(n) + ": radio "), std::string::npos) << incomplete;
-    EXPECT_EQ(summary.left(summary.indexOf(QLatin1Char('\n'))).toStdString(), "0 of 4 radio(s) written");
+    EXPECT_EQ(summary.toStdString(),
+        "0 of 4 radio(s) written\n4 radio(s) incomplete: they hold only part of the file (see the results)");
     for (int n = 1; n <= kRadios; ++n) {
         const std::vector<unsigned char> memory = MemoryOf(n);
         EXPECT_FALSE(memory == Expected("")) << "radio " << n << " was written to the end after Stop";
@@ -274,5 +281,66 @@ TEST_F(FleetDlgTest, StopEndsEveryPortPartWayAndNamesTheIncompleteRadios)
             << "radio " << n << " was not written at all";
     }
 }
+
+// What Start refuses before any radio is touched: the run would write what
+// was not meant, or radios without their record.
+struct RefusedCase
+{
+    const char* name;
+    bool tick;
+    const char* pttCode; // nullptr: the box stays unticked
+    const char* log; // relative to the test's home; "" for none
+    const char* message; // what the box says
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FleetDlgRefuses : public FleetDlgTest, public ::testing::WithParamInterface<RefusedCase>
+{
+};
+
+TEST_P(FleetDlgRefuses, StartWritesNothing)
+{
+    const RefusedCase& c = GetParam();
+    StartRadios();
+    bool running = true;
+    RunCommand(ID_WRITE_FLEET, [&](QWidget* dialog) {
+        auto* fleet = qobject_cast<CFleetDlg*>(dialog);
+        if (!fleet)
+            return false;
+        if (c.tick)
+            TickPorts(dialog);
+        if (c.pttCode) {
+            ClickNow(dialog, 1208);
+            fleet->findChild<QLineEdit*>(QStringLiteral("ctl1209"))->setText(QString::fromUtf8(c.pttCode));
+        }
+        if (*c.log)
+            fleet->findChild<QLineEdit*>(QStringLiteral("ctl1211"))
+                ->setText(QString::fromStdString(home.file(c.log)));
+        ClickNow(dialog, kStartId);
+        running = fleet->IsRunning();
+        ClickLater(dialog, kCloseId);
+        return true;
+    });
+    EXPECT_FALSE(running);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes.front().text.find(c.message), std::string::npos) << boxes.front().text;
+    for (int n = 1; n <= kRadios; ++n)
+        EXPECT_TRUE(MemoryOf(n)
+            == std::vector<unsigned char>(FreshRadioDump().begin() + kHeaderSize, FreshRadioDump().end()))
+            << "radio " << n << " was written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, FleetDlgRefuses,
+    ::testing::Values(RefusedCase { "NoPortTicked", false, nullptr, "", "Tick the ports" },
+        RefusedCase { "PttCodeNotEndingInADigit", true, "12A", "", "A PTT-ID start code is" },
+        RefusedCase { "PttCodeTooLong", true, "1234567890123456", "", "A PTT-ID start code is" },
+        RefusedCase {
+            "RecordInAMissingFolder", true, nullptr, "missing/radios.csv", "the folder does not exist" },
+        RefusedCase { "RecordIsAFolder", true, nullptr, ".", "is a folder" }),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 } // namespace

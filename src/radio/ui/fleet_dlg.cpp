@@ -178,6 +178,12 @@ bool CFleetDlg::OnInitDialog()
     }
     if (m_releasePort)
         m_releasePort();
+    if (QListWidget* results = Results()) {
+        // A result names the radio, its identification and what it holds:
+        // it wraps rather than hides its end.
+        results->setWordWrap(true);
+        results->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
     ListPorts();
     UpdateOptions();
     return true;
@@ -229,8 +235,12 @@ void CFleetDlg::ListPorts()
     const std::string uart = LoadLangString("IDS_PORT_UART");
     for (const SerialDevice& found : UnmappedSerialDevices(SettingsFile(), SystemDeviceRoots()))
         add(0, found.path, DescribeSerialDevice(found, uart));
-    for (int column = 0; column < kColumnCount - 1; ++column)
+    // Room beyond the widest text, so that neighbouring columns never touch.
+    const int gap = tree->fontMetrics().averageCharWidth() * 2;
+    for (int column = 0; column < kColumnCount - 1; ++column) {
         tree->resizeColumnToContents(column);
+        tree->setColumnWidth(column, tree->columnWidth(column) + gap);
+    }
     // The bar and the count need room before anything runs.
     tree->setColumnWidth(kProgressColumn, std::max(tree->columnWidth(kProgressColumn), 110));
     tree->setColumnWidth(kDoneColumn,
@@ -516,7 +526,10 @@ void CFleetDlg::Finished()
             item->setToolTip(Q(incomplete));
             results->scrollToItem(item);
         }
-        summary += "\n" + incomplete;
+        summary += "\n"
+            + LangText("IDS_FLEET_INCOMPLETE_COUNT",
+                "%d radio(s) incomplete: they hold only part of the file (see the results)",
+                { static_cast<int>(m_incomplete.size()) });
     }
     if (auto* label = GetDlgItemAs<QLabel>(kSummaryId)) {
         label->setText(Q(summary));
