@@ -12,7 +12,7 @@ const ControlTemplate kControls[] = {
     { 1203, ControlKind::RadioButton, 14, 133, 206, 10, "每个端口写入一台", CS_NONE, nullptr },
     { 1204, ControlKind::RadioButton, 14, 147, 206, 10, "每个端口逐台写入", CS_NONE, nullptr },
     { 1205, ControlKind::Label, 26, 162, 150, 9, "写完台数后停止（0 = 直到停止）：", CS_NONE, nullptr },
-    { 1206, ControlKind::Edit, 178, 160, 30, 12, "0", CS_BORDER | CS_NUMBER, nullptr },
+    { 1206, ControlKind::Edit, 178, 160, 30, 12, "", CS_BORDER | CS_NUMBER, nullptr },
     { 1207, ControlKind::CheckBox, 230, 133, 216, 10, "写入后读回并比较", CS_NONE, nullptr },
     { 1208, ControlKind::CheckBox, 230, 147, 130, 10, "PTT-ID 开始码起始值：", CS_NONE, nullptr },
     { 1209, ControlKind::Edit, 362, 145, 84, 12, "", CS_BORDER, nullptr },

@@ -169,6 +169,8 @@ bool CFleetDlg::OnInitDialog()
     TranslateWindow(this, IDD_FLEET);
     if (auto* once = GetDlgItemAs<QAbstractButton>(kOnceId))
         once->setChecked(true);
+    if (auto* count = GetDlgItemAs<QLineEdit>(kCountId))
+        count->setText(QStringLiteral("0"));
     if (QTreeWidget* tree = Ports()) {
         tree->setHeaderLabels({ Q(LangText("IDS_FLEET_COL_PORT", "Port")),
             Q(LangText("IDS_FLEET_COL_DEVICE", "Device")), Q(LangText("IDS_FLEET_COL_PROGRESS", "Progress")),
