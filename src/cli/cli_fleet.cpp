@@ -229,14 +229,7 @@ std::string ResultText(const FleetRadio& r, const std::string& pttIdFrom)
 {
     if (r.outcome == FleetOutcome::PortUnusable)
         return CliOpenFailure(r.port, r.device, r.openError, r.openErrno);
-    std::string text = PortText(r.port, r.device) + ": ";
-    if (r.number > 0)
-        text += FleetRadioName(r.number);
-    if (r.identified)
-        text.append(" [").append(FleetIdentificationText(r)).append("]");
-    if (r.number > 0)
-        text += ": ";
-    return text + FleetOutcomeText(r, pttIdFrom);
+    return FleetResultLine(r, PortText(r.port, r.device), pttIdFrom);
 }
 
 // Exit codes from the worst outcome down: a radio left half written first,

@@ -1,5 +1,6 @@
 #include "radio/fleet_text.h"
 
+#include "radio/fleet_log.h"
 #include "shell/lang_text.h"
 
 #include <cstdio>
@@ -83,4 +84,16 @@ std::string FleetOutcomeText(const FleetRadio& r, const std::string& pttIdFrom)
     if (r.number > 0 && !r.pttId.empty())
         text += LangText("IDS_CLI_FLEET_PTT", ", PTT-ID %s", { r.pttId });
     return text;
+}
+
+std::string FleetResultLine(const FleetRadio& radio, const std::string& port, const std::string& pttIdFrom)
+{
+    std::string line = port + ": ";
+    if (radio.number > 0)
+        line += FleetRadioName(radio.number);
+    if (radio.identified)
+        line.append(" [").append(FleetIdentificationText(radio)).append("]");
+    if (radio.number > 0)
+        line += ": ";
+    return line + FleetOutcomeText(radio, pttIdFrom);
 }

@@ -14,5 +14,10 @@
 // knows how it names ports.
 std::string FleetOutcomeText(const FleetRadio& radio, const std::string& pttIdFrom);
 
+// One line for a radio that ended: "<port>: radio N [identification]: " and
+// its outcome; a port that failed before any radio answered has only the
+// port and the outcome. port is how the caller names the port.
+std::string FleetResultLine(const FleetRadio& radio, const std::string& port, const std::string& pttIdFrom);
+
 // "radio N", the words that name a numbered radio.
 std::string FleetRadioName(int number);

@@ -444,19 +444,10 @@ void CFleetDlg::TakeResults()
 {
     QListWidget* list = Results();
     for (const FleetRadio& radio : m_writer->TakeResults()) {
-        std::string line;
-        if (radio.outcome == FleetOutcome::PortUnusable) {
-            line = PortName(radio.port) + ": " + PortErrorMessage(radio.port, SettingsFile());
-        } else {
-            line = PortName(radio.port) + ": ";
-            if (radio.number > 0)
-                line += FleetRadioName(radio.number);
-            if (radio.identified)
-                line.append(" [").append(FleetIdentificationText(radio)).append("]");
-            if (radio.number > 0)
-                line += ": ";
-            line += FleetOutcomeText(radio, m_pttIdFrom);
-        }
+        // A port that did not open is told as the other dialogs tell it.
+        const std::string line = radio.outcome == FleetOutcome::PortUnusable
+            ? PortName(radio.port) + ": " + PortErrorMessage(radio.port, SettingsFile())
+            : FleetResultLine(radio, PortName(radio.port), m_pttIdFrom);
         if (IsFleetSuccess(radio.outcome)) {
             ++m_written;
             // The last status taken may be from just before the end.
