@@ -10,6 +10,7 @@
 #include "platform/com_ports.h"
 #include "platform/profile.h"
 #include "radio/fleet_log.h"
+#include "radio/fleet_text.h"
 #include "radio/fleet_writer.h"
 #include "radio/serial_devices.h"
 #include "radio/serial_link.h"
@@ -218,13 +219,6 @@ std::optional<std::string> ResolvePorts(const FleetArgs& args, std::vector<int>&
     return std::nullopt;
 }
 
-std::string Seconds(double seconds)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", seconds);
-    return text;
-}
-
 std::string PortText(int port, const std::string& device)
 {
     return CliPortAndDevice(port, device);
@@ -233,78 +227,9 @@ std::string PortText(int port, const std::string& device)
 // One line for a radio that ended (or a port that failed before any radio).
 std::string ResultText(const FleetRadio& r, const std::string& pttIdFrom)
 {
-    std::string text = PortText(r.port, r.device) + ": ";
-    if (r.number > 0)
-        text += CliText("IDS_CLI_FLEET_RADIO", "radio %d", { r.number });
-    if (r.identified)
-        text.append(" [").append(FleetIdentificationText(r)).append("]");
-    if (r.number > 0)
-        text += ": ";
-    std::string gone;
-    if (r.gone)
-        gone.append(" ").append(CliText("IDS_CLI_PORT_GONE", "(the port went away: was the cable pulled?)"));
-    switch (r.outcome) {
-    case FleetOutcome::Written:
-        text += r.verified ? CliText("IDS_CLI_FLEET_VERIFIED", "written and read back the same in %s s",
-                    { Seconds(r.seconds) })
-                           : CliText("IDS_CLI_FLEET_WRITTEN", "written in %s s", { Seconds(r.seconds) });
-        if (!r.pttId.empty())
-            text += CliText("IDS_CLI_FLEET_PTT", ", PTT-ID %s", { r.pttId });
-        break;
-    case FleetOutcome::PortUnusable:
-        text = CliOpenFailure(r.port, r.device, r.openError, r.openErrno);
-        break;
-    case FleetOutcome::NoRadio:
-        text += CliText("IDS_CLI_FLEET_NO_RADIO", "no radio answered") + gone;
-        break;
-    case FleetOutcome::NoIdentification:
-        text += CliText("IDS_CLI_FLEET_NO_IDENT", "the radio answered but sent no identification") + gone;
-        break;
-    case FleetOutcome::TypeError:
-        text += CliText("IDS_CLI_TYPE_ERROR",
-            "the radio's identification was incomplete: not a radio this program knows");
-        break;
-    case FleetOutcome::Streaming:
-        text += CliText("IDS_CLI_FLEET_STREAMING",
-            "the port keeps sending data, so another device may be connected to it");
-        break;
-    case FleetOutcome::WriteFailed:
-        text += CliText("IDS_CLI_FLEET_WRITE_FAILED",
-                    "writing failed at %d%%: a block was not acknowledged, the radio holds only the blocks "
-                    "before it",
-                    { r.progress })
-            + gone;
-        break;
-    case FleetOutcome::Cancelled:
-        text += r.number > 0
-            ? CliText("IDS_CLI_FLEET_INCOMPLETE",
-                "incomplete: stopped at %d%%, the radio holds only the blocks written so far", { r.progress })
-            : CliText("IDS_CLI_FLEET_STOPPED_BEFORE", "stopped before a radio answered");
-        break;
-    case FleetOutcome::NotVerified:
-        text += CliText("IDS_CLI_FLEET_NOT_VERIFIED", "written; reading it back was stopped");
-        break;
-    case FleetOutcome::VerifyFailed:
-        text += CliText("IDS_CLI_FLEET_VERIFY_FAILED", "written, but reading it back failed") + gone;
-        break;
-    case FleetOutcome::VerifyDiffers:
-        text += CliText("IDS_CLI_FLEET_DIFFERS", "written, but %d byte(s) read back differ from the file",
-            { r.differingBytes });
-        break;
-    case FleetOutcome::VerifyNotAllRead:
-        text += CliText("IDS_CLI_FLEET_NOT_ALL_READ",
-            "written; %d block(s) could not be read back, the rest is the same", { r.unreadBlocks });
-        break;
-    case FleetOutcome::NoCodeLeft:
-        text += CliText("IDS_CLI_FLEET_NO_CODE",
-            "not written: counted up from %s, the PTT-ID codes no longer fit into 15 characters",
-            { pttIdFrom });
-        break;
-    }
-    if (!IsFleetSuccess(r.outcome) && r.number > 0 && !r.pttId.empty()
-        && r.outcome != FleetOutcome::NoCodeLeft)
-        text += CliText("IDS_CLI_FLEET_PTT", ", PTT-ID %s", { r.pttId });
-    return text;
+    if (r.outcome == FleetOutcome::PortUnusable)
+        return CliOpenFailure(r.port, r.device, r.openError, r.openErrno);
+    return FleetResultLine(r, PortText(r.port, r.device), pttIdFrom);
 }
 
 // Exit codes from the worst outcome down: a radio left half written first,
@@ -565,8 +490,8 @@ int RunCliFleetWrite(CliContext& context)
             else
                 ++failed;
             if (radio.outcome == FleetOutcome::Cancelled && radio.number > 0)
-                incomplete.push_back(PortText(radio.port, radio.device) + ": "
-                    + CliText("IDS_CLI_FLEET_RADIO", "radio %d", { radio.number }));
+                incomplete.push_back(
+                    PortText(radio.port, radio.device) + ": " + FleetRadioName(radio.number));
             if (args.log.empty() || logFailed)
                 continue;
             if (FileError error; !AppendFleetLog(args.log, radio, &error)) {

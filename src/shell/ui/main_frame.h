@@ -14,7 +14,8 @@ class QLabel;
 class QScrollArea;
 class QToolBar;
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow
+{
     Q_OBJECT
 public:
     CMainFrame();
@@ -67,6 +68,9 @@ public:
     // Radio commands; their dialogs live in src/radio/ui (radio_commands.cpp).
     void OnReadRadio();
     void OnWriteRadio();
+    // The document's image into the radios on several ports at once, or one
+    // after another.
+    void OnWriteFleet();
     void OnTestMode();
 
     // Closes the application's serial link when it is open.
