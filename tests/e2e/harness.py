@@ -524,10 +524,12 @@ class Session:
 
     # ---- drag and drop -------------------------------------------------------
 
-    def drag(self, target, file=None, text=None):
+    def drag(self, target, file=None, text=None, over=None):
         """A real XDND drag from the drag-source helper onto target (a point or
-        Rect): press on the source, move over the target until it accepts,
-        release. Returns the source's final word (copy, move, link, ignore)."""
+        Rect): press on the source, move onto the target until it accepts,
+        release. over(), if given, runs while the drag is held over the
+        target, before the release. Returns the source's final word (copy,
+        move, link, ignore)."""
         point = target.center if isinstance(target, Rect) else target
         if self.drag_source is not None:
             self.drag_source.kill()
@@ -542,27 +544,29 @@ class Session:
         lines.expect("ready")
         self.move((source_at[0] + 24, source_at[1] + 24))
         self.xdotool("mousedown", "1")
-        # Moves in small steps; each one makes the source ask the window under
-        # the pointer again, until the target says it accepts.
-        x0, y0 = source_at[0] + 24, source_at[1] + 24
-        for i in range(1, 9):
-            self.move((x0 + (point[0] - x0) * i // 8, y0 + (point[1] - y0) * i // 8))
+        lines.expect("pressed")
+        # Straight onto the target: the source tells a window where the
+        # pointer is only after the window answered the last position, so a
+        # window crossed on the way could be told of a point short of the
+        # target and take the drop there. Each nudge within the target gives
+        # the source a new position to send, until the target says it accepts.
         nudge = 0
         end = time.monotonic() + STEP_TIMEOUT
-        while not lines.seen("accepted"):
+        while True:
+            self.move((point[0] + nudge, point[1]))
+            if lines.seen("accepted"):
+                break
             if time.monotonic() > end:
                 self.xdotool("mouseup", "1")
                 fail("the drop target never accepted the drag at %s" % (point,))
             nudge = 1 - nudge
-            self.move((point[0] + nudge, point[1]))
             lines.poll(0.1)
+        if over is not None:
+            over()
         self.xdotool("mouseup", "1")
         word = lines.expect("finished")
         # The source stays to serve the data until the next drag or the end.
         self.drag_source = proc
-        # The source's window took the keyboard focus; a person's next click
-        # into the program would give it back (a window manager's work).
-        self.focus_window(self.map().main())
         return word.split()[1]
 
 

@@ -145,7 +145,11 @@ def dropped_files_open_wherever_they_land(s):
     s.drag(s.cell(5, 5), file=b)
     expect_ink(s, first, "b.dig's empty channel 1 after the drop on the table", present=False)
     editor = open_editor(s, 2, 1, FREQ_EDITOR)
-    s.drag(editor["rect"], file=a)
+
+    def editor_still_open():
+        if s.map().focus != "ctl%d" % FREQ_EDITOR:
+            fail("the editor of (2, 1) closed before the drop")
+    s.drag(editor["rect"], file=a, over=editor_still_open)
     expect_ink(s, first, "a.dig's channel 1 after the drop on the open editor")
     s.wait_map(lambda m: m.widget("ctl%d" % FREQ_EDITOR) is None, "the editor to close")
     # Plain text dropped on a field is filtered like typed text; leaving the field stores it.
