@@ -202,13 +202,13 @@ def save_png(ppm, png):
     subprocess.run(["convert", ppm, png], check=True, timeout=STEP_TIMEOUT)
 
 
-def free_display():
+def free_display(screen=SCREEN):
     """Starts Xvfb on a display number nobody uses; returns (process, ':N')."""
     for n in range(300 + os.getpid() % 400, 1000):
         if os.path.exists("/tmp/.X%d-lock" % n) or os.path.exists("/tmp/.X11-unix/X%d" % n):
             continue
         proc = subprocess.Popen(["Xvfb", ":%d" % n, "-noreset", "-nolisten", "tcp",
-                                 "-screen", "0", "%dx%dx24" % SCREEN],
+                                 "-screen", "0", "%dx%dx24" % screen],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         end = time.monotonic() + 10
         while time.monotonic() < end and proc.poll() is None:
@@ -234,10 +234,11 @@ class Tools:
 
 
 class Session:
-    def __init__(self, tools, work, display):
+    def __init__(self, tools, work, display, screen=SCREEN):
         self.tools = tools
         self.work = work
         self.display = display
+        self.screen = screen
         self.home = os.path.join(work, "home")
         self.settings = os.path.join(self.home, "setting.ini")
         self.map_path = os.path.join(work, "ui-map.txt")
@@ -310,6 +311,14 @@ class Session:
                     return line.split("=", 1)[1]
         return None
 
+    def user_settings(self):
+        """The text of the program's own state file (recent files), or ''."""
+        path = os.path.join(self.env["XDG_CONFIG_HOME"], "velmar", "velmar.conf")
+        if not os.path.exists(path):
+            return ""
+        with open(path, encoding="utf-8") as f:
+            return f.read()
+
     def cli(self, *args):
         result = subprocess.run([self.tools.cli, "--settings", self.settings, *args], env=self.env,
                                 capture_output=True, text=True, timeout=STEP_TIMEOUT)
@@ -346,14 +355,22 @@ class Session:
 
     # ---- the program ---------------------------------------------------------
 
-    def start(self, *args):
-        """Starts velmar and waits until its main window is up and mapped."""
+    def start(self, *args, cwd=None, message=False):
+        """Starts velmar (in cwd, the work folder by default) and waits until
+        its main window is up and mapped; with message=True, until a message
+        that comes before the main window, which it returns focused."""
         if os.path.exists(self.map_path):
             os.remove(self.map_path)
         self.log = open(os.path.join(self.work, "velmar.log"), "ab")
-        self.velmar = subprocess.Popen([self.tools.velmar, *args], env=self.env, cwd=self.work,
+        self.velmar = subprocess.Popen([self.tools.velmar, *args], env=self.env, cwd=cwd or self.work,
                                        stdout=self.log, stderr=subprocess.STDOUT)
         wait_for("velmar's first UI map", lambda: self._alive() and os.path.exists(self.map_path))
+        if message:
+            return self.wait_window("a message at start")
+        return self.wait_main()
+
+    def wait_main(self):
+        """Waits for the main window with its table; gives it the keyboard focus."""
         m = self.wait_map(lambda m: m.main() is not None and m.cells, "the main window with its table")
         self.focus_window(m.main())
         return m
@@ -535,7 +552,7 @@ class Session:
             self.drag_source.kill()
             self.drag_source.wait()
             self.drag_source = None
-        source_at = (SCREEN[0] - 60, SCREEN[1] - 60)
+        source_at = (self.screen[0] - 60, self.screen[1] - 60)
         args = [self.tools.drag_source, str(source_at[0]), str(source_at[1])]
         args += ["--file", file] if file is not None else ["--text", text]
         proc = subprocess.Popen(args, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)

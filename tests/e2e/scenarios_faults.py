@@ -1,6 +1,10 @@
 """Faults a person met at the real window that in-process tests cannot see:
 editors painted under the table, Tab leaving the table, the wheel changing
-settings without the focus, files dropped on fields typed into them."""
+settings without the focus, files dropped on fields typed into them, a file
+named from its folder listed without it, a refused file kept as the
+document's."""
+
+import os
 
 from harness import fail
 from registry import scenario
@@ -158,3 +162,61 @@ def dropped_files_open_wherever_they_land(s):
     s.key("Escape")
     s.save()
     s.assert_same_bytes(a, s.expected(s.data_file("c.dig", *a_sets), "want.dig", ["txStartCode=12AB9"]))
+
+
+FILE_MENU, ID_RECENT_FILE_1, ID_FILE_SAVE_AS = 0, 57616, 57604
+
+
+@scenario
+def a_file_named_from_its_folder_is_reopened_from_anywhere(s):
+    """Started in one folder with a relative name, the file is listed in the
+    recent files by its whole path: started in another folder that holds a
+    file of the same name, the recent entry opens the first one."""
+    one, two = os.path.join(s.work, "one"), os.path.join(s.work, "two")
+    os.makedirs(one)
+    os.makedirs(two)
+    wanted = s.data_file(os.path.join("one", "a.dig"), ONE_CHANNEL)
+    other = s.data_file(os.path.join("two", "a.dig"))
+    s.start("a.dig", cwd=one)
+    expect_ink(s, s.cell(1, 1), "channel 1 of one/a.dig")
+    s.quit()
+    s.start(cwd=two)
+    first = s.cell(1, 1)
+    expect_ink(s, first, "an empty table at start", present=False)
+    s.menu(FILE_MENU, ID_RECENT_FILE_1)
+    expect_ink(s, first, "channel 1 of one/a.dig, opened from the recent files in another folder")
+    # Saved where it came from; the file of the same name here is left alone.
+    before = open(other, "rb").read()
+    s.save()
+    s.assert_same_bytes(wanted, s.data_file("want.dig", ONE_CHANNEL))
+    if open(other, "rb").read() != before:
+        fail("the save wrote two/a.dig, a file the document never came from")
+
+
+@scenario
+def a_refused_file_is_not_the_document(s):
+    """A file that is not a radio data file is refused with a message; the
+    document stays untitled, so Save asks for a name instead of offering to
+    write the empty radio image over the refused file, and the file is not
+    among the recent files."""
+    notes = os.path.join(s.work, "notes.dig")
+    with open(notes, "wb") as f:
+        f.write(b"Shopping list: milk, bread, a new antenna.\n" * 40)
+    with open(notes, "rb") as f:
+        kept = f.read()
+    s.start(notes, message=True)
+    s.key("Return")
+    s.wait_no_window("the message to close")
+    s.wait_main()
+    s.key("ctrl+s")
+    window = s.wait_window("what Save opens")
+    if window["cls"] != "QFileDialog":
+        fail("Save opened %s '%s', not the dialog that asks for a file name"
+             % (window["cls"], window["title"]))
+    s.key("Escape")
+    s.wait_no_window("the file dialog to close")
+    with open(notes, "rb") as f:
+        if f.read() != kept:
+            fail("the refused file was written")
+    if "notes.dig" in s.user_settings():
+        fail("the refused file is among the recent files")
