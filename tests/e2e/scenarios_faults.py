@@ -186,11 +186,10 @@ def a_file_named_from_its_folder_is_reopened_from_anywhere(s):
     s.menu(FILE_MENU, ID_RECENT_FILE_1)
     expect_ink(s, first, "channel 1 of one/a.dig, opened from the recent files in another folder")
     # Saved where it came from; the file of the same name here is left alone.
-    before = open(other, "rb").read()
+    s.assert_same_bytes(other, s.data_file("empty.dig"))
     s.save()
     s.assert_same_bytes(wanted, s.data_file("want.dig", ONE_CHANNEL))
-    if open(other, "rb").read() != before:
-        fail("the save wrote two/a.dig, a file the document never came from")
+    s.assert_same_bytes(other, s.data_file("empty.dig"))
 
 
 @scenario
