@@ -425,7 +425,13 @@ class Session:
         return window
 
     def wait_no_window(self, what):
-        return self.wait_map(lambda m: not m.others(), what)
+        try:
+            return self.wait_map(lambda m: not m.others(), what)
+        except Failure as error:
+            # What stayed open says why: a message box names its fault.
+            still = ["%s '%s' (%s)" % (w["cls"], w["title"], " | ".join(x["text"] for x in w["widgets"] if x["text"]))
+                     for w in self.map().others()]
+            fail("%s; still open: %s" % (error, "; ".join(still)))
 
     def focus_window(self, window):
         # Without a window manager the keyboard goes where the X focus is set.
