@@ -429,7 +429,8 @@ class Session:
             return self.wait_map(lambda m: not m.others(), what)
         except Failure as error:
             # What stayed open says why: a message box names its fault.
-            still = ["%s '%s' (%s)" % (w["cls"], w["title"], " | ".join(x["text"] for x in w["widgets"] if x["text"]))
+            still = ["%s '%s' (%s)" % (w["cls"], w["title"],
+                                       " | ".join(x["text"] for x in w["widgets"] if x["text"]))
                      for w in self.map().others()]
             fail("%s; still open: %s" % (error, "; ".join(still)))
 
