@@ -6,6 +6,7 @@
 // this program used. Exits 1 when a transfer fails or misses its goals
 // (within 15% of the bound, CPU under 5% of wall time).
 
+#include "bench_radio.h"
 #include "platform/profile.h"
 #include "radio/clone_protocol.h"
 #include "radio/serial_link.h"
@@ -19,18 +20,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
-#include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -40,48 +32,6 @@ constexpr double kByteMs = 10.0 * 1000.0 / 9600.0;
 constexpr double kOpenDelayMs = 100.0;
 constexpr double kWriteDelayMs = 1.0;
 constexpr double kSettleAfterWriteMs = 1000.0;
-
-struct Radio
-{
-    pid_t pid = -1;
-    std::string path;
-};
-
-Radio StartRadio(const std::string& log)
-{
-    Radio radio;
-    std::vector<std::string> args { VELMAR_RADIO_SIM, "--pace", "--log", log };
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int out[2];
-    if (::pipe(out) != 0)
-        return radio;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    if (posix_spawn(&radio.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        radio.pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    char c = 0;
-    pollfd p { out[0], POLLIN, 0 };
-    while (radio.pid > 0 && ::poll(&p, 1, 10000) > 0 && ::read(out[0], &c, 1) == 1 && c != '\n')
-        radio.path += c;
-    ::close(out[0]);
-    return radio;
-}
-
-void StopRadio(Radio& radio)
-{
-    if (radio.pid > 0) {
-        ::kill(radio.pid, SIGTERM);
-        ::waitpid(radio.pid, nullptr, 0);
-    }
-    radio.pid = -1;
-}
 
 // Bytes on the wire in both directions and the number of frames the PC sent
 // (each one write with its leading delay), from the radio's frame log.
@@ -104,23 +54,15 @@ void CountTraffic(const std::string& log, long& bytes, long& pcFrames)
     }
 }
 
-double CpuMs()
-{
-    rusage usage {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
-        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
-}
-
 bool Measure(const char* name, int isRead, const std::string& folder)
 {
     const std::string log = folder + "/" + name + ".log";
     const std::string ini = folder + "/setting.ini";
-    Radio radio = StartRadio(log);
+    BenchRadio radio = StartBenchRadio(VELMAR_RADIO_SIM, { "--pace", "--log", log });
     if (radio.path.empty()) {
         std::fprintf(
             stderr, "velmar-bench-transfer: the virtual radio did not start (%s)\n", VELMAR_RADIO_SIM);
-        StopRadio(radio);
+        StopBenchRadio(radio);
         return false;
     }
     std::ofstream(ini) << "[setup]\ncom=1\nsearchcom=0\ncommunication=VLMPROG\npassword=1\n[ports]\nCOM1="
@@ -136,7 +78,7 @@ bool Measure(const char* name, int isRead, const std::string& folder)
     job.isRead = isRead;
     job.image = image.data();
 
-    const double cpuStart = CpuMs();
+    const double cpuStart = BenchCpuMs();
     const Clock::time_point start = Clock::now();
     std::atomic<bool> done { false };
     std::thread worker([&] {
@@ -150,11 +92,11 @@ bool Measure(const char* name, int isRead, const std::string& folder)
     if (!isRead && job.status == WriteDone)
         CloneProtocol(link, ini).SendEndCommand();
     const double wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    const double cpuMs = CpuMs() - cpuStart;
+    const double cpuMs = BenchCpuMs() - cpuStart;
     link.Close();
     // Let the radio log the last frame before it is counted.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    StopRadio(radio);
+    StopBenchRadio(radio);
 
     const int expected = isRead ? ReadDone : WriteDone;
     if (job.status != expected) {

@@ -37,6 +37,7 @@ enum CommandId : int {
     ID_CHANNEL_MOVE_UP = 32787,
     ID_CHANNEL_MOVE_DOWN = 32788,
     ID_CHANNEL_SORT = 32789,
+    ID_WRITE_FLEET = 32790,
 };
 
 // Resource IDs of the frame (menu, toolbar, accelerators, icon) and dialogs.
@@ -52,6 +53,7 @@ enum ResourceId : int {
     IDD_TEST_MODE = 137,
     IDD_TEST_PASSWORD = 139,
     IDR_CHANNEL_TABLE_MENU = 141, // the channel table's pop-up menu
+    IDD_FLEET = 140,
 };
 
 // Standard dialog button IDs.

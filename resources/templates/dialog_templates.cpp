@@ -10,6 +10,7 @@ extern const DialogTemplate kDialog131;
 extern const DialogTemplate kDialog132;
 extern const DialogTemplate kDialog137;
 extern const DialogTemplate kDialog139;
+extern const DialogTemplate kDialog140;
 
 namespace {
 const DialogTemplate* const kDialogs[] = {
@@ -20,6 +21,7 @@ const DialogTemplate* const kDialogs[] = {
     &kDialog132,
     &kDialog137,
     &kDialog139,
+    &kDialog140,
 };
 }
 

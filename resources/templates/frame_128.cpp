@@ -48,6 +48,7 @@ constexpr MenuEntry kMenu[] = {
     {K::Command, ID_READ_RADIO, "读取数据(&R)\tCtrl+R"},
     {K::Command, ID_WRITE_RADIO, "写入数据(&W)\tCtrl+W"},
     {K::Command, ID_VERIFY_RADIO, "校验数据(&V)"},
+    {K::Command, ID_WRITE_FLEET, "批量写入对讲机(&M)..."},
     {K::Separator, 0, ""},
     {K::Command, ID_TEST_MODE, "测试模式(&T)\tCtrl+T"},
     {K::EndPopup, 0, ""},

@@ -30,23 +30,29 @@ void OnInterrupt(int)
     g_interrupted = 1;
 }
 
-// "COM3 (/dev/ttyUSB0)": the port by number and by device.
-std::string PortAndDevice(int port, const std::string& device)
+// Why the link could not open port: one clause for a message.
+std::string OpenFailure(const SerialLink& link, int port)
+{
+    return CliOpenFailure(port, link.LastDevice(), link.LastOpenError(), link.LastOpenErrno());
+}
+
+} // namespace
+
+std::string CliPortAndDevice(int port, const std::string& device)
 {
     return CliPortName(port) + " (" + device + ")";
 }
 
-// Why the link could not open port: one clause for a message.
-std::string OpenFailure(const SerialLink& link, int port)
+std::string CliOpenFailure(int port, const std::string& device, SerialOpenError error, int err)
 {
-    const std::string what = PortAndDevice(port, link.LastDevice());
-    switch (link.LastOpenError()) {
+    const std::string what = CliPortAndDevice(port, device);
+    switch (error) {
     case SerialOpenError::NotFound:
         return CliText("IDS_CLI_PORT_NOT_FOUND", "%s does not exist", { what });
     case SerialOpenError::Busy:
         return CliText("IDS_CLI_PORT_BUSY", "%s is in use by another program", { what });
     case SerialOpenError::PermissionDenied: {
-        const std::string group = PortOwningGroup(link.LastDevice());
+        const std::string group = PortOwningGroup(device);
         if (group.empty())
             return CliText("IDS_CLI_PORT_DENIED_OWNER",
                 "no permission to open %s; only its owner may use it (see its mode with ls -l)", { what });
@@ -64,11 +70,28 @@ std::string OpenFailure(const SerialLink& link, int port)
     case SerialOpenError::Other:
         break;
     }
-    return CliText(
-        "IDS_CLI_PORT_OPEN_FAILED", "cannot open %s: %s", { what, std::strerror(link.LastOpenErrno()) });
+    return CliText("IDS_CLI_PORT_OPEN_FAILED", "cannot open %s: %s", { what, std::strerror(err) });
 }
 
-} // namespace
+CliInterruptCatcher::CliInterruptCatcher()
+{
+    struct sigaction action
+    {
+    };
+    action.sa_handler = OnInterrupt;
+    g_interrupted = 0;
+    ::sigaction(SIGINT, &action, &m_previous);
+}
+
+CliInterruptCatcher::~CliInterruptCatcher()
+{
+    ::sigaction(SIGINT, &m_previous, nullptr);
+}
+
+bool CliInterruptCatcher::Interrupted() const
+{
+    return g_interrupted != 0;
+}
 
 std::string CliPortName(int port)
 {
@@ -118,15 +141,7 @@ void StartCliJob(TransferJob& job, SerialLink& link, bool isRead, unsigned char*
 void RunCliTransfer(TransferJob& job, std::ostream& err)
 {
     const bool terminal = ::isatty(STDERR_FILENO) != 0;
-    struct sigaction action
-    {
-    };
-    struct sigaction previous
-    {
-    };
-    action.sa_handler = OnInterrupt;
-    ::sigaction(SIGINT, &action, &previous);
-    g_interrupted = 0;
+    const CliInterruptCatcher interrupt;
 
     std::atomic<bool> done { false };
     std::thread worker([&job, &done] {
@@ -135,7 +150,7 @@ void RunCliTransfer(TransferJob& job, std::ostream& err)
     });
     std::string shown;
     while (!done) {
-        if (g_interrupted)
+        if (interrupt.Interrupted())
             job.cancel = 1;
         if (terminal) {
             std::string line;
@@ -161,7 +176,6 @@ void RunCliTransfer(TransferJob& job, std::ostream& err)
     worker.join();
     if (terminal && !shown.empty())
         err << '\n';
-    ::sigaction(SIGINT, &previous, nullptr);
 }
 
 int ReportCliTransferFailure(
@@ -182,7 +196,7 @@ int ReportCliTransferFailure(
             link.Close();
             CliError(err,
                 CliText("IDS_CLI_NO_RADIO_ANSWER", "no radio answered on %s%s",
-                    { PortAndDevice(port, link.DevicePath(port)), gone }));
+                    { CliPortAndDevice(port, link.DevicePath(port)), gone }));
         }
         return kExitPortError;
     }
@@ -193,7 +207,7 @@ int ReportCliTransferFailure(
             CliText("IDS_CLI_PORT_STREAMING",
                 "no radio answered on %s: the port keeps sending data, "
                 "so another device may be connected to it",
-                { PortAndDevice(port, link.DevicePath(port)) }));
+                { CliPortAndDevice(port, link.DevicePath(port)) }));
         return kExitPortStreaming;
     }
     case TypeError:

@@ -3,6 +3,9 @@
 // outcome, the port names and why a port failed to open, and running the
 // transfer worker on its own thread while the main thread polls the job.
 
+#include "platform/serial_port.h"
+
+#include <csignal>
 #include <iosfwd>
 #include <string>
 
@@ -36,6 +39,30 @@ int ConfiguredCliPort();
 // Why the link could not open port, without the port's name: "does not exist",
 // "is in use by another program", ...
 std::string CliOpenFailureState(const SerialLink& link);
+
+// "COM3 (/dev/ttyUSB2)": the port by number and by device.
+std::string CliPortAndDevice(int port, const std::string& device);
+
+// Why port (device) could not be opened, as a clause naming both:
+// "COM3 (/dev/ttyUSB2) does not exist", ...
+std::string CliOpenFailure(int port, const std::string& device, SerialOpenError error, int err);
+
+// While it lives, Ctrl+C only sets a flag (Interrupted) instead of ending the
+// program, so that a transfer can stop between blocks. One at a time.
+class CliInterruptCatcher
+{
+public:
+    CliInterruptCatcher();
+    ~CliInterruptCatcher();
+    CliInterruptCatcher(const CliInterruptCatcher&) = delete;
+    CliInterruptCatcher& operator=(const CliInterruptCatcher&) = delete;
+    bool Interrupted() const;
+
+private:
+    struct sigaction m_previous
+    {
+    };
+};
 
 // Fills job for a transfer of image over link with the settings file's port.
 void StartCliJob(TransferJob& job, SerialLink& link, bool isRead, unsigned char* image);

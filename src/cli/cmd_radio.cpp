@@ -3,6 +3,7 @@
 // the job polled every 20 ms, the document touched only after ReadDone.
 
 #include "cli/cli_command.h"
+#include "cli/cli_fleet.h"
 #include "cli/cli_support.h"
 #include "cli/cli_text.h"
 #include "cli/cli_transfer.h"
@@ -116,6 +117,8 @@ int RunRead(CliContext& context)
 
 int RunWrite(CliContext& context)
 {
+    if (IsCliFleetWrite(context.args))
+        return RunCliFleetWrite(context);
     CVelmarDoc doc;
     if (const int code = LoadCliSingleDocument(context, "write", doc); code != kExitOk)
         return code;
@@ -248,8 +251,12 @@ int RunPorts(CliContext& context)
         "read the radio into a new document (or a copy of --from, whose read password --password sets) and "
         "save it",
         RunRead });
-[[maybe_unused]] const bool kWriteRegistered
-    = RegisterCliCommand({ "write", "write FILE.dig", "write a data file into the radio", RunWrite });
+[[maybe_unused]] const bool kWriteRegistered = RegisterCliCommand({ "write",
+    "write FILE.dig [--ports N,N...|all] [--each] [--count N] [--verify] [--ptt-id-from CODE] [--log "
+    "FILE.csv]",
+    "write a data file into the radio; with --ports into the radios on those ports at once, with --each into "
+    "one radio after another (see Fleet writing below)",
+    RunWrite });
 [[maybe_unused]] const bool kPortsRegistered = RegisterCliCommand({ "ports", "ports [--map N DEVICE]",
     "list COM1-COM8 with their devices and whether each can be opened now, and the serial devices no COM "
     "number leads to; --map N DEVICE gives a device COM number N and makes it the configured port",

@@ -55,6 +55,23 @@ void PrintUsage(std::ostream& out)
                "    priorityChannel 0 (none) or a non-empty channel 1-16,\n"
                "    txStartCode txEndCode up to 15 of 0-9 A-D, readPassword up to 6 letters and digits")
         << "\n\n"
+        << CliText("IDS_CLI_HELP_FLEET",
+               "Fleet writing (write):\n"
+               "  --ports N,N...|all  write the radios on these COM ports at once, without a port search\n"
+               "                      (all: every mapped or detected port that can be opened)\n"
+               "  --each              one radio after another on each port (the configured one without\n"
+               "                      --ports): wait for a radio, write it, wait until it is taken off\n"
+               "  --count N           with --each: end after N radios written (else Ctrl+C ends)")
+        << "\n  "
+        << CliText("IDS_CLI_HELP_FLEET_2",
+               "--verify            read every radio back and compare it with the file\n"
+               "  --ptt-id-from CODE  the first radio gets the PTT-ID start code CODE, the next CODE+1\n"
+               "                      (trailing digits counted up: 0099, 0100, ...)\n"
+               "  --log FILE.csv      append a line per radio: time, port, device, radio, identification,\n"
+               "                      ptt_id, result, seconds\n"
+               "  The exit code is 0 when every radio was written, else that of the worst outcome\n"
+               "  in this order: 7, 8, 9, 6, 10, 1, 4, 11, 3, 2.")
+        << "\n\n"
         << CliText("IDS_CLI_HELP_EXIT_CODES",
                "Exit codes:\n"
                "  0  success\n"
@@ -65,11 +82,11 @@ void PrintUsage(std::ostream& out)
         << "\n  "
         << CliText("IDS_CLI_HELP_EXIT_CODES_2",
                "5  the radio's read password differs (read, verify)\n"
-               "  6  reading failed part way (read, verify)\n"
+               "  6  reading failed part way (read, verify, write --verify)\n"
                "  7  writing failed part way (write)\n"
                "  8  cancelled with Ctrl+C (read, write, verify)\n"
-               "  9  the radio differs from the data file (verify)\n"
-               "  10 blocks could not be read, the rest matches (verify)\n"
+               "  9  the radio differs from the data file (verify, write --verify)\n"
+               "  10 blocks could not be read, the rest matches (verify, write --verify)\n"
                "  11 the port keeps sending data: another device on it? (read, write, verify)")
         << '\n'
         << CliText("IDS_CLI_HELP_FOOTER",

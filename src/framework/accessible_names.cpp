@@ -28,6 +28,8 @@ struct NamedControl
 constexpr NamedControl kNamedControls[] = {
     { 1016, "IDS_ACC_CHANNELTABLE" },
     { 1009, "IDS_ACC_PROGRESS" },
+    // Beside the check box that switches it on.
+    { 1209, "IDS_ACC_FLEET_PTT" },
 };
 
 QString KeyName(int id)

@@ -55,6 +55,7 @@ std::string Ask(QWidget* owner, const FileDialogRequest& request)
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.selectFile(QString::fromStdString(request.defaultName));
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, request.append);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);

@@ -9,13 +9,17 @@
 
 class QWidget;
 
-struct FileDialogRequest {
+struct FileDialogRequest
+{
     bool save = false;
     std::string filter; // e.g. "Radio Program Data Files(*.dig)"
     std::string defaultName; // save only: the name offered, with extension
     // The folder the dialog starts in; AskFileName fills in the folder last
     // used when the caller leaves it empty (empty: the current folder).
     std::string directory;
+    // save only: the file is added to, not replaced, so choosing one that
+    // exists asks nothing.
+    bool append = false;
 };
 
 // Returns the chosen path, or an empty text when the user cancelled.

@@ -4,18 +4,17 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPointer>
-#include <QUrl>
 #include <QWidget>
 
-#include <algorithm>
-
 namespace {
-bool CarriesLocalFile(const QMimeData* data)
+// Decided on the formats the drag offers, never on its data: while the
+// pointer moves, reading the data is a round trip to the dragging program
+// (X11), which a busy machine sees come back empty; the field under the
+// pointer then took the drag for text and typed the file's path. The window
+// reads the URLs once, from the drop.
+bool OffersUrls(const QMimeData* data)
 {
-    if (!data || !data->hasUrls())
-        return false;
-    const QList<QUrl> urls = data->urls();
-    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+    return data && data->hasUrls();
 }
 
 // Watches the whole application, because drop targets are found under the
@@ -38,7 +37,7 @@ protected:
         auto* target = qobject_cast<QWidget*>(watched);
         if (!target || !m_window || target == m_window || target->window() != m_window)
             return false;
-        if (!CarriesLocalFile(static_cast<QDropEvent*>(event)->mimeData()))
+        if (!OffersUrls(static_cast<QDropEvent*>(event)->mimeData()))
             return false;
         // Refused here without the child seeing it, the drag goes on up to
         // the parents; the window accepts it and then receives the drop.

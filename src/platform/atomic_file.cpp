@@ -257,6 +257,51 @@ bool IsSameFile(const std::string& a, const std::string& b)
         && first.st_ino == second.st_ino;
 }
 
+bool AppendToFile(const std::string& path, std::string_view bytes, std::string_view header, FileError* error)
+{
+    IgnoreFileSizeSignal();
+    Target target;
+    if (!InspectTarget(path, target, error))
+        return false;
+    // Non-blocking, so a FIFO that took the file's place since is not waited on.
+    const int fd = ::open(target.path.c_str(),
+        O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, CreationMode());
+    if (fd < 0)
+        return Fail(
+            error, errno == EACCES && target.exists ? FileFault::ReadOnly : FileFault::Write, path, errno);
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Fail(error, FileFault::NotRegular, path);
+    }
+    std::string piece;
+    if (st.st_size == 0)
+        piece.append(header);
+    piece.append(bytes);
+    // A regular file takes it all in one write unless it is full; then the
+    // next write names the reason.
+    if (!WriteAll(fd, piece)) {
+        const int err = errno;
+        // A part of a line is worse than none: the next reader would take it
+        // for a record.
+        [[maybe_unused]] const int cut = ::ftruncate(fd, st.st_size);
+        ::close(fd);
+        return Fail(error, FileFault::Write, path, err);
+    }
+    if (::fdatasync(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return Fail(error, FileFault::Write, path, err);
+    }
+    if (::close(fd) != 0)
+        return Fail(error, FileFault::Write, path, errno);
+    if (!target.exists)
+        SyncFolder(target.path);
+    return true;
+}
+
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, FileError* error)
 {
     IgnoreFileSizeSignal();

@@ -54,6 +54,16 @@ bool CheckWritableTarget(const std::string& path, FileError* error = nullptr);
 // each is spelled.
 bool IsSameFile(const std::string& a, const std::string& b);
 
+// Adds bytes to the end of the file at path, creating it when missing, by the
+// rules of a save: only a regular file (through symbolic links, to their
+// target), never one the user may not write. header goes first when the file
+// is new or empty. The bytes go out in one write, so appends by other
+// processes never land inside them; a write that fails part way (a full disk,
+// ulimit -f) is cut off again, and error says why. Flushed to the disk before
+// it returns.
+bool AppendToFile(const std::string& path, std::string_view bytes, std::string_view header = {},
+    FileError* error = nullptr);
+
 // Replaces or creates the file with bytes by the rules above. On failure the
 // previous file is untouched (its bytes and its mode), no temporary file is
 // left, and error says why. A file-size limit (ulimit -f) makes the write fail

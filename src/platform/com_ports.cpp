@@ -49,3 +49,12 @@ int FirstFreeComPort(const std::string& settingsFile)
     }
     return gone;
 }
+
+std::vector<int> ListComPorts(const std::string& settingsFile)
+{
+    std::vector<int> ports;
+    for (int n = 1; n <= kLastComPort; ++n)
+        if (!MappedDevice(n, settingsFile).empty() || Exists(DefaultDevice(n)))
+            ports.push_back(n);
+    return ports;
+}

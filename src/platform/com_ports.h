@@ -3,6 +3,7 @@
 // paths. Reads the settings file anew at every call; safe from any thread.
 
 #include <string>
+#include <vector>
 
 // The highest port number the program speaks of (the port search's last).
 constexpr int kLastComPort = 255;
@@ -16,3 +17,8 @@ std::string ComPortDevice(int n, const std::string& settingsFile);
 // whose default device does not exist; failing that, one whose [ports] entry
 // names a device that is gone. 0 when every number leads to a device.
 int FirstFreeComPort(const std::string& settingsFile);
+
+// The port numbers that name a device here: every COMn that [ports] of
+// settingsFile maps, and every other one whose default device exists, in
+// ascending order. Whether each opens is not tried.
+std::vector<int> ListComPorts(const std::string& settingsFile);

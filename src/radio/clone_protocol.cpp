@@ -143,7 +143,8 @@ CloneProtocol::ConnectOutcome CloneProtocol::Connect(const ConnectHooks& hooks)
     const std::string communication
         = GetPrivateProfileString("setup", "communication", "", 15, m_settingsPath);
     const std::string searchcom = GetPrivateProfileString("setup", "searchcom", "1", 8, m_settingsPath);
-    const bool searchOn = searchcom.empty() || searchcom[0] != '0';
+    const bool searchOn = m_searchAllowed && (searchcom.empty() || searchcom[0] != '0');
+    m_acknowledged = false;
     const auto frame = HandshakeFrame(communication);
 
     if (!m_link.IsOpen())
@@ -174,6 +175,7 @@ CloneProtocol::ConnectOutcome CloneProtocol::Connect(const ConnectHooks& hooks)
             return noRadio;
     }
 
+    m_acknowledged = true;
     m_link.WriteByte(kIdentRequest, kWriteDelayMs);
     unsigned char ident[8];
     const int got = m_link.Read(ident, 8, kReplyWaitMs);
@@ -181,6 +183,7 @@ CloneProtocol::ConnectOutcome CloneProtocol::Connect(const ConnectHooks& hooks)
         return ConnectOutcome::PortError;
     if (got < 8)
         return ConnectOutcome::TypeError;
+    std::memcpy(m_identification.data(), ident, sizeof ident);
     Acknowledge();
 
     if (search.opened > 0) {

@@ -61,6 +61,15 @@ public:
     // Streaming.
     ConnectOutcome Connect(const ConnectHooks& hooks = {});
 
+    // Off: Connect tries only the open link (or the configured port), as if
+    // [setup] searchcom were 0. For a caller that names its port itself.
+    void SetPortSearch(bool allowed) { m_searchAllowed = allowed; }
+    // Whether the last Connect had its handshake acknowledged: with PortError,
+    // a radio answered but sent no identification.
+    bool HandshakeAcknowledged() const { return m_acknowledged; }
+    // The identification reply of the last Connect that was Connected.
+    const std::array<unsigned char, 8>& Identification() const { return m_identification; }
+
     // Password query: false when fewer than 6 bytes came back; otherwise the
     // reply is acknowledged and returned in out.
     bool QueryPassword(unsigned char out[6]);
@@ -114,4 +123,7 @@ private:
     RadioLink& m_link;
     std::string m_settingsPath;
     TickClock& m_clock;
+    bool m_searchAllowed = true;
+    bool m_acknowledged = false;
+    std::array<unsigned char, 8> m_identification {};
 };

@@ -98,11 +98,17 @@ int TransferWorker(TransferJob* job)
     case CloneProtocol::ConnectOutcome::Connected:
         break;
     }
-    if (job->cancel)
-        return 0;
-    if (job->isRead)
-        ReadRadio(*job, protocol);
-    else
-        WriteRadio(*job, protocol, clock);
+    TransferConnected(*job, protocol, clock);
     return 0;
+}
+
+void TransferConnected(TransferJob& job, CloneProtocol& protocol, TickClock& clock)
+{
+    job.skippedBlocks.clear();
+    if (job.cancel)
+        return;
+    if (job.isRead)
+        ReadRadio(job, protocol);
+    else
+        WriteRadio(job, protocol, clock);
 }

@@ -116,7 +116,8 @@ bool CMainFrame::OnCreate()
     status->setSizeGripEnabled(true);
     m_portPane = new QLabel(status);
     m_portPane->setObjectName(QStringLiteral("indicator129"));
-    m_portPane->setMinimumWidth(QFontMetrics(m_portPane->font()).horizontalAdvance(QStringLiteral("COMX")) + 8);
+    m_portPane->setMinimumWidth(
+        QFontMetrics(m_portPane->font()).horizontalAdvance(QStringLiteral("COMX")) + 8);
     status->addWidget(m_portPane);
     m_numPane = new QLabel(status);
     m_numPane->setObjectName(QStringLiteral("indicator59138"));
@@ -125,6 +126,7 @@ bool CMainFrame::OnCreate()
 
     m_commands->SetHandler(ID_READ_RADIO, [this] { OnReadRadio(); });
     m_commands->SetHandler(ID_WRITE_RADIO, [this] { OnWriteRadio(); });
+    m_commands->SetHandler(ID_WRITE_FLEET, [this] { OnWriteFleet(); });
     m_commands->SetHandler(ID_TEST_MODE, [this] { OnTestMode(); });
     m_commands->SetHandler(ID_HELP_FILE, [this] { OnHelp(); });
     m_commands->SetHandler(ID_APP_EXIT, [this] { close(); });
@@ -256,8 +258,9 @@ std::string CMainFrame::HelpFilePath()
     const std::string& language = LanguageFile();
     const std::size_t dot = language.rfind('.');
     const std::size_t slash = language.rfind('/');
-    const std::string stem =
-        dot != std::string::npos && (slash == std::string::npos || dot > slash) ? language.substr(0, dot) : language;
+    const std::string stem = dot != std::string::npos && (slash == std::string::npos || dot > slash)
+        ? language.substr(0, dot)
+        : language;
     const std::string chm = stem + ".chm";
     if (!FileExists(chm) && FileExists(stem + ".html"))
         return stem + ".html";

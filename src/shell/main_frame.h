@@ -16,7 +16,8 @@ class QLabel;
 class QScrollArea;
 class QToolBar;
 
-class CMainFrame : public QMainWindow, public RadioHost {
+class CMainFrame : public QMainWindow, public RadioHost
+{
     Q_OBJECT
 public:
     CMainFrame();
@@ -73,6 +74,9 @@ public:
     // Radio commands (radio_commands.cpp); their dialogs live in src/radio/ui.
     void OnReadRadio();
     void OnWriteRadio();
+    // The document's image into the radios on several ports at once, or one
+    // after another.
+    void OnWriteFleet();
     void OnTestMode();
 
     // Closes the application's serial link when it is open.

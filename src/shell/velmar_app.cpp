@@ -69,6 +69,7 @@ const struct {
     {ID_READ_RADIO, "Menu_Program_ReadData"},
     {ID_WRITE_RADIO, "Menu_Program_WriteData"},
     {ID_VERIFY_RADIO, "Menu_Program_Verify"},
+    {ID_WRITE_FLEET, "Menu_Program_WriteFleet"},
     {ID_TEST_MODE, "Menu_Program_TestMode"},
     {ID_PORT, "Menu_Setting_Port"},
     {ID_LANGUAGE, "Menu_Setting_Language"},

@@ -402,6 +402,52 @@ TEST_F(DocumentFlow, DroppedFileAsksToSaveFirstThenLoadsWithoutClearQuestion)
     EXPECT_FALSE(f.Doc()->IsModified());
 }
 
+// While a drag from another program passes over the window, its data may
+// not be readable yet (under X11 each read is a round trip to that program,
+// which can come back empty); only the formats it offers are known.
+class DragOverData : public QMimeData
+{
+public:
+    QStringList formats() const override
+    {
+        return { QStringLiteral("text/uri-list"), QStringLiteral("text/plain") };
+    }
+
+protected:
+    QVariant retrieveData(const QString&, QMetaType) const override { return {}; }
+};
+
+class DragEnterSeen : public QObject
+{
+public:
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        seen = seen || event->type() == QEvent::DragEnter;
+        return false;
+    }
+};
+
+TEST_F(DocumentFlow, FileDragOverAFieldGoesToTheWindowBeforeItsDataCanBeRead)
+{
+    StartEmpty();
+    auto* field = f.Frame()->findChild<QWidget*>(QStringLiteral("ctl1042"));
+    ASSERT_NE(field, nullptr);
+    DragEnterSeen window;
+    f.Frame()->installEventFilter(&window);
+
+    DragOverData mime;
+    QDragEnterEvent enter(QPoint(4, 4), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &enter);
+
+    // The field does not take the drag for text; the window, which opens
+    // dropped files, does.
+    EXPECT_TRUE(window.seen);
+    EXPECT_TRUE(enter.isAccepted());
+}
+
 TEST_F(DocumentFlow, RecentFileListKeepsFourNewestInPrivateSettings)
 {
     StartEmpty();

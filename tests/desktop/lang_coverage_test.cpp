@@ -26,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kLanguages[] = { "english", "chinese" };
-const int kDialogIds[] = { 100, 101, 130, 131, 132, 137, 139 };
+const int kDialogIds[] = { 100, 101, 130, 131, 132, 137, 139, 140 };
 const char* const kListSections[] = { "VoiceAnnunciation", "PttId", "MonitorKey", "ScanMode" };
 constexpr int kColumns = 12;
 

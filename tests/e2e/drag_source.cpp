@@ -3,17 +3,19 @@
 // sends for a file (its URL and its path as plain text) or plain text alone.
 //
 // usage: velmar-e2e-drag-source X Y (--file PATH | --text TEXT)
-// Prints "ready" once the window is on the screen, "accepted" each time a
-// target accepts the drag under the pointer, and "finished ACTION" (copy,
-// move, link or ignore) when the drag ends. It stays to serve the dropped
-// data to the target, which asks for it after the drop, until it is ended.
+// Prints "ready" once the window is painted on the screen, "pressed" when a
+// press starts the drag, "accepted" each time a target accepts the drag under
+// the pointer, and "finished ACTION" (copy, move, link or ignore) when the
+// drag ends. It stays to serve the dropped data to the target, which asks for
+// it after the drop, until it is ended. Its window never takes the keyboard
+// focus, so the target keeps what it had open, as under a pointer that
+// brings a file over from a program that is not in front.
 
 #include <QApplication>
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -35,21 +37,27 @@ public:
         , m_text(std::move(text))
     {
         setWindowTitle(QStringLiteral("velmar-e2e-drag-source"));
+        setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+        setAttribute(Qt::WA_ShowWithoutActivating);
         setFixedSize(48, 48);
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::darkGreen); }
-
-    void showEvent(QShowEvent*) override
+    void paintEvent(QPaintEvent*) override
     {
-        QTimer::singleShot(0, this, [] { Say("ready"); });
+        QPainter(this).fillRect(rect(), Qt::darkGreen);
+        // Painted means mapped: a press there now reaches this window.
+        if (!m_painted) {
+            m_painted = true;
+            Say("ready");
+        }
     }
 
     void mousePressEvent(QMouseEvent* event) override
     {
         if (event->button() != Qt::LeftButton)
             return;
+        Say("pressed");
         auto* data = new QMimeData;
         if (!m_file.isEmpty()) {
             data->setUrls({ QUrl::fromLocalFile(m_file) });
@@ -77,6 +85,7 @@ protected:
 private:
     QString m_file;
     QString m_text;
+    bool m_painted = false;
 };
 }
 

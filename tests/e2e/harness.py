@@ -202,13 +202,13 @@ def save_png(ppm, png):
     subprocess.run(["convert", ppm, png], check=True, timeout=STEP_TIMEOUT)
 
 
-def free_display():
+def free_display(screen=SCREEN):
     """Starts Xvfb on a display number nobody uses; returns (process, ':N')."""
     for n in range(300 + os.getpid() % 400, 1000):
         if os.path.exists("/tmp/.X%d-lock" % n) or os.path.exists("/tmp/.X11-unix/X%d" % n):
             continue
         proc = subprocess.Popen(["Xvfb", ":%d" % n, "-noreset", "-nolisten", "tcp",
-                                 "-screen", "0", "%dx%dx24" % SCREEN],
+                                 "-screen", "0", "%dx%dx24" % screen],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         end = time.monotonic() + 10
         while time.monotonic() < end and proc.poll() is None:
@@ -234,10 +234,11 @@ class Tools:
 
 
 class Session:
-    def __init__(self, tools, work, display):
+    def __init__(self, tools, work, display, screen=SCREEN):
         self.tools = tools
         self.work = work
         self.display = display
+        self.screen = screen
         self.home = os.path.join(work, "home")
         self.settings = os.path.join(self.home, "setting.ini")
         self.map_path = os.path.join(work, "ui-map.txt")
@@ -310,6 +311,14 @@ class Session:
                     return line.split("=", 1)[1]
         return None
 
+    def user_settings(self):
+        """The text of the program's own state file (recent files), or ''."""
+        path = os.path.join(self.env["XDG_CONFIG_HOME"], "velmar", "velmar.conf")
+        if not os.path.exists(path):
+            return ""
+        with open(path, encoding="utf-8") as f:
+            return f.read()
+
     def cli(self, *args):
         result = subprocess.run([self.tools.cli, "--settings", self.settings, *args], env=self.env,
                                 capture_output=True, text=True, timeout=STEP_TIMEOUT)
@@ -346,14 +355,22 @@ class Session:
 
     # ---- the program ---------------------------------------------------------
 
-    def start(self, *args):
-        """Starts velmar and waits until its main window is up and mapped."""
+    def start(self, *args, cwd=None, message=False):
+        """Starts velmar (in cwd, the work folder by default) and waits until
+        its main window is up and mapped; with message=True, until a message
+        that comes before the main window, which it returns focused."""
         if os.path.exists(self.map_path):
             os.remove(self.map_path)
         self.log = open(os.path.join(self.work, "velmar.log"), "ab")
-        self.velmar = subprocess.Popen([self.tools.velmar, *args], env=self.env, cwd=self.work,
+        self.velmar = subprocess.Popen([self.tools.velmar, *args], env=self.env, cwd=cwd or self.work,
                                        stdout=self.log, stderr=subprocess.STDOUT)
         wait_for("velmar's first UI map", lambda: self._alive() and os.path.exists(self.map_path))
+        if message:
+            return self.wait_window("a message at start")
+        return self.wait_main()
+
+    def wait_main(self):
+        """Waits for the main window with its table; gives it the keyboard focus."""
         m = self.wait_map(lambda m: m.main() is not None and m.cells, "the main window with its table")
         self.focus_window(m.main())
         return m
@@ -408,7 +425,14 @@ class Session:
         return window
 
     def wait_no_window(self, what):
-        return self.wait_map(lambda m: not m.others(), what)
+        try:
+            return self.wait_map(lambda m: not m.others(), what)
+        except Failure as error:
+            # What stayed open says why: a message box names its fault.
+            still = ["%s '%s' (%s)" % (w["cls"], w["title"],
+                                       " | ".join(x["text"] for x in w["widgets"] if x["text"]))
+                     for w in self.map().others()]
+            fail("%s; still open: %s" % (error, "; ".join(still)))
 
     def focus_window(self, window):
         # Without a window manager the keyboard goes where the X focus is set.
@@ -553,16 +577,18 @@ class Session:
 
     # ---- drag and drop -------------------------------------------------------
 
-    def drag(self, target, file=None, text=None):
+    def drag(self, target, file=None, text=None, over=None):
         """A real XDND drag from the drag-source helper onto target (a point or
-        Rect): press on the source, move over the target until it accepts,
-        release. Returns the source's final word (copy, move, link, ignore)."""
+        Rect): press on the source, move onto the target until it accepts,
+        release. over(), if given, runs while the drag is held over the
+        target, before the release. Returns the source's final word (copy,
+        move, link, ignore)."""
         point = target.center if isinstance(target, Rect) else target
         if self.drag_source is not None:
             self.drag_source.kill()
             self.drag_source.wait()
             self.drag_source = None
-        source_at = (SCREEN[0] - 60, SCREEN[1] - 60)
+        source_at = (self.screen[0] - 60, self.screen[1] - 60)
         args = [self.tools.drag_source, str(source_at[0]), str(source_at[1])]
         args += ["--file", file] if file is not None else ["--text", text]
         proc = subprocess.Popen(args, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
@@ -571,27 +597,29 @@ class Session:
         lines.expect("ready")
         self.move((source_at[0] + 24, source_at[1] + 24))
         self.xdotool("mousedown", "1")
-        # Moves in small steps; each one makes the source ask the window under
-        # the pointer again, until the target says it accepts.
-        x0, y0 = source_at[0] + 24, source_at[1] + 24
-        for i in range(1, 9):
-            self.move((x0 + (point[0] - x0) * i // 8, y0 + (point[1] - y0) * i // 8))
+        lines.expect("pressed")
+        # Straight onto the target: the source tells a window where the
+        # pointer is only after the window answered the last position, so a
+        # window crossed on the way could be told of a point short of the
+        # target and take the drop there. Each nudge within the target gives
+        # the source a new position to send, until the target says it accepts.
         nudge = 0
         end = time.monotonic() + STEP_TIMEOUT
-        while not lines.seen("accepted"):
+        while True:
+            self.move((point[0] + nudge, point[1]))
+            if lines.seen("accepted"):
+                break
             if time.monotonic() > end:
                 self.xdotool("mouseup", "1")
                 fail("the drop target never accepted the drag at %s" % (point,))
             nudge = 1 - nudge
-            self.move((point[0] + nudge, point[1]))
             lines.poll(0.1)
+        if over is not None:
+            over()
         self.xdotool("mouseup", "1")
         word = lines.expect("finished")
         # The source stays to serve the data until the next drag or the end.
         self.drag_source = proc
-        # The source's window took the keyboard focus; a person's next click
-        # into the program would give it back (a window manager's work).
-        self.focus_window(self.map().main())
         return word.split()[1]
 
 

@@ -21,7 +21,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import harness  # noqa: E402
-from registry import SCENARIOS, SERIAL  # noqa: E402
+from registry import SCENARIOS, SCREENS, SERIAL  # noqa: E402
 
 
 def load_scenarios():
@@ -36,8 +36,9 @@ def run_one(name, args, tools):
     work = os.path.join(args.work, name)
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
-    xvfb, display = harness.free_display()
-    session = harness.Session(tools, work, display)
+    screen = SCREENS.get(name, harness.SCREEN)
+    xvfb, display = harness.free_display(screen)
+    session = harness.Session(tools, work, display, screen)
     started = time.monotonic()
     ok = False
     try:

@@ -1,6 +1,10 @@
 """Faults a person met at the real window that in-process tests cannot see:
 editors painted under the table, Tab leaving the table, the wheel changing
-settings without the focus, files dropped on fields typed into them."""
+settings without the focus, files dropped on fields typed into them, a file
+named from its folder listed without it, a refused file kept as the
+document's."""
+
+import os
 
 from harness import fail
 from registry import scenario
@@ -145,7 +149,11 @@ def dropped_files_open_wherever_they_land(s):
     s.drag(s.cell(5, 5), file=b)
     expect_ink(s, first, "b.dig's empty channel 1 after the drop on the table", present=False)
     editor = open_editor(s, 2, 1, FREQ_EDITOR)
-    s.drag(editor["rect"], file=a)
+
+    def editor_still_open():
+        if s.map().focus != "ctl%d" % FREQ_EDITOR:
+            fail("the editor of (2, 1) closed before the drop")
+    s.drag(editor["rect"], file=a, over=editor_still_open)
     expect_ink(s, first, "a.dig's channel 1 after the drop on the open editor")
     s.wait_map(lambda m: m.widget("ctl%d" % FREQ_EDITOR) is None, "the editor to close")
     # Plain text dropped on a field is filtered like typed text; leaving the field stores it.
@@ -154,3 +162,60 @@ def dropped_files_open_wherever_they_land(s):
     s.key("Escape")
     s.save()
     s.assert_same_bytes(a, s.expected(s.data_file("c.dig", *a_sets), "want.dig", ["txStartCode=12AB9"]))
+
+
+FILE_MENU, ID_RECENT_FILE_1, ID_FILE_SAVE_AS = 0, 57616, 57604
+
+
+@scenario
+def a_file_named_from_its_folder_is_reopened_from_anywhere(s):
+    """Started in one folder with a relative name, the file is listed in the
+    recent files by its whole path: started in another folder that holds a
+    file of the same name, the recent entry opens the first one."""
+    one, two = os.path.join(s.work, "one"), os.path.join(s.work, "two")
+    os.makedirs(one)
+    os.makedirs(two)
+    wanted = s.data_file(os.path.join("one", "a.dig"), ONE_CHANNEL)
+    other = s.data_file(os.path.join("two", "a.dig"))
+    s.start("a.dig", cwd=one)
+    expect_ink(s, s.cell(1, 1), "channel 1 of one/a.dig")
+    s.quit()
+    s.start(cwd=two)
+    first = s.cell(1, 1)
+    expect_ink(s, first, "an empty table at start", present=False)
+    s.menu(FILE_MENU, ID_RECENT_FILE_1)
+    expect_ink(s, first, "channel 1 of one/a.dig, opened from the recent files in another folder")
+    # Saved where it came from; the file of the same name here is left alone.
+    s.assert_same_bytes(other, s.data_file("empty.dig"))
+    s.save()
+    s.assert_same_bytes(wanted, s.data_file("want.dig", ONE_CHANNEL))
+    s.assert_same_bytes(other, s.data_file("empty.dig"))
+
+
+@scenario
+def a_refused_file_is_not_the_document(s):
+    """A file that is not a radio data file is refused with a message; the
+    document stays untitled, so Save asks for a name instead of offering to
+    write the empty radio image over the refused file, and the file is not
+    among the recent files."""
+    notes = os.path.join(s.work, "notes.dig")
+    with open(notes, "wb") as f:
+        f.write(b"Shopping list: milk, bread, a new antenna.\n" * 40)
+    with open(notes, "rb") as f:
+        kept = f.read()
+    s.start(notes, message=True)
+    s.key("Return")
+    s.wait_no_window("the message to close")
+    s.wait_main()
+    s.key("ctrl+s")
+    window = s.wait_window("what Save opens")
+    if window["cls"] != "QFileDialog":
+        fail("Save opened %s '%s', not the dialog that asks for a file name"
+             % (window["cls"], window["title"]))
+    s.key("Escape")
+    s.wait_no_window("the file dialog to close")
+    with open(notes, "rb") as f:
+        if f.read() != kept:
+            fail("the refused file was written")
+    if "notes.dig" in s.user_settings():
+        fail("the refused file is among the recent files")

@@ -1,8 +1,9 @@
 """The main paths a person takes: open and save through the menus and file
 dialogs, edit every kind of cell and setting with the mouse and the keys,
 read from and write to the (virtual) radio, preview the print, switch the
-language."""
+language; a port another program holds."""
 
+import fcntl
 import os
 import subprocess
 
@@ -241,3 +242,29 @@ def switch_the_language(s):
     s.wait_screen("the settings labels in Chinese", lambda now: now.changed(before, label) > 20)
     if s.setting("setup", "language") != "chinese":
         fail("the language choice was not kept in setting.ini")
+
+
+@scenario(serial=True)
+def a_port_held_by_another_program_is_named_as_in_use(s):
+    """Another program holds the cable's port: the read says so and names the
+    device, instead of blaming a radio that does not answer."""
+    radio = s.data_file("radio.dig")
+    link = os.path.join(s.work, "radio")
+    start_radio_at(s, link, radio)
+    s.set_setting("ports", "COM1", link)
+    s.set_setting("setup", "com", "1")
+    s.set_setting("setup", "searchcom", "0")
+    holder = os.open(link, os.O_RDWR | os.O_NOCTTY)
+    try:
+        fcntl.flock(holder, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        s.start()
+        s.menu(PROGRAM_MENU, ID_READ_RADIO)
+        dialog = s.wait_window("the read dialog", lambda w: w["cls"] == "CTransferDlg")
+        s.click([w for w in dialog["widgets"] if w["name"] == "ctl1"][0])
+
+        def says_in_use(w):
+            return any("is in use by another program" in x["text"] and link in x["text"] for x in w["widgets"])
+        s.wait_window("a message that COM1 (%s) is in use" % link, says_in_use)
+        s.shot("in-use")
+    finally:
+        os.close(holder)

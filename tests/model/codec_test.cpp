@@ -135,6 +135,41 @@ TEST(SymbolCode, PttCodes)
     EXPECT_EQ(PttCodeToText(stored, 3), "3"); // code 14 ends the text
 }
 
+TEST(SymbolCode, PttCodesCountUp)
+{
+    struct
+    {
+        const char* start;
+        std::uint64_t steps;
+        const char* expected; // nullptr: no code
+    } cases[] = {
+        { "0001", 0, "0001" },
+        { "0099", 1, "0100" },
+        { "0099", 901, "1000" },
+        { "9999", 1, "10000" },
+        { "12a09", 3, "12A12" },
+        { "A9", 1, "A10" },
+        { "7", 0, "7" },
+        { "123456789012345", 0, "123456789012345" },
+        { "999999999999999", 1, nullptr }, // past 15 characters
+        { "DDDDDDDDDDDDD99", 1, nullptr },
+        { "ABC", 0, nullptr },
+        { "12A", 1, nullptr }, // no trailing digit
+        { "", 0, nullptr },
+        { "12E4", 0, nullptr },
+        { "0123456789012345", 0, nullptr },
+        { "1 2", 0, nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " + " + std::to_string(c.steps));
+        const std::optional<std::string> code = CountPttCode(c.start, c.steps);
+        if (c.expected)
+            EXPECT_EQ(code.value_or("(none)"), c.expected);
+        else
+            EXPECT_FALSE(code.has_value()) << *code;
+    }
+}
+
 TEST(SymbolCode, PasswordKeepsCase)
 {
     EXPECT_EQ(PasswordFromText("aZ9"), (PasswordBytes{36, 35, 9, 0xFF, 0xFF, 0xFF}));

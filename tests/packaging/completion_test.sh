@@ -108,8 +108,12 @@ cases=(
     "velmar-cli ports --map |12 3 5"
     "velmar-cli ports --map 3 |a.dig b.DIG c.csv d.pdf e.txt my.ini sub"
     "velmar-cli ports --map 3 a.dig |"
-    "velmar-cli write a.dig --ports |12 3 5"
+    "velmar-cli write a.dig --ports |12 3 5 all"
     "velmar-cli write a.dig --ports 3,1|3,12"
+    "velmar-cli write a.dig --log |c.csv sub"
+    "velmar-cli write a.dig --count |"
+    "velmar-cli write --ports 3 |a.dig b.DIG sub"
+    "velmar-cli write --ports 3 a.dig --each |"
 )
 for entry in "${cases[@]}"; do
     check "${entry%%|*}" "${entry#*|}"
@@ -118,7 +122,7 @@ done
 # --settings on the line wins over VELMAR_HOME.
 printf '[setup]\nchannel=2\ncom=7\n' >"$work/files/my.ini"
 check "velmar-cli --settings my.ini set a.dig --channel " "1 2"
-check "velmar-cli --settings my.ini write a.dig --ports " "7"
+check "velmar-cli --settings my.ini write a.dig --ports " "7 all"
 
 # Drift: every command and option of the help, and nothing more.
 help=$(LANG=C LC_ALL=C "$cli" --settings /nonexistent/setting.ini --help)

@@ -116,11 +116,20 @@ protected:
         before = FolderEntries(folder);
     }
 
+    void Check(const SaveCase& c, bool append);
+    // Empties the folder again for the next operation on the same case.
+    void TearDownPlace()
+    {
+        ::chmod(folder.c_str(), 0755);
+        fs::remove_all(folder);
+    }
+
     // The bytes the name leads to now: the file itself or a link's target.
     std::string Content() const { return TempDir::ReadFile(fs::is_symlink(path) ? real : path); }
 
     static constexpr const char* kOld = "old contents";
     static constexpr const char* kNew = "new contents, longer than the old";
+    static constexpr const char* kHeader = "header\n";
     TempDir dir;
     std::string folder = dir.file("data");
     std::string path = folder + "/radio.dig";
@@ -128,9 +137,23 @@ protected:
     std::vector<std::string> before;
 };
 
-TEST_P(SaveRules, SavesOnlyWhereACarefulProgramWould)
+// A record appended to a log follows the rules of a save: the same cases,
+// the same refusals; what is written goes after the old contents.
+TEST_P(SaveRules, SavesAndAppendsOnlyWhereACarefulProgramWould)
 {
     const SaveCase& c = GetParam();
+    for (const bool append : { false, true }) {
+        SCOPED_TRACE(append ? "append" : "save");
+        if (append) {
+            TearDownPlace();
+            SetUp();
+        }
+        Check(c, append);
+    }
+}
+
+void SaveRules::Check(const SaveCase& c, bool append)
+{
     TempDir report;
     ::chmod(report.path().c_str(), 0777);
     ChildLimits nobody;
@@ -139,7 +162,8 @@ TEST_P(SaveRules, SavesOnlyWhereACarefulProgramWould)
     const int result = RunInChild(
         [&] {
             FileError error;
-            const bool saved = WriteFileAtomically(path, kNew, &error);
+            const bool saved = append ? AppendToFile(path, kNew, kHeader, &error)
+                                      : WriteFileAtomically(path, kNew, &error);
             return saved ? 0 : 10 + static_cast<int>(error.fault);
         },
         nobody);
@@ -150,7 +174,11 @@ TEST_P(SaveRules, SavesOnlyWhereACarefulProgramWould)
 
     if (c.fault == FileFault::None) {
         EXPECT_EQ(result, 0);
-        EXPECT_EQ(Content(), kNew);
+        const bool wasThere = c.place == Place::File || c.place == Place::LinkToFile;
+        EXPECT_EQ(Content(),
+            !append        ? kNew
+                : wasThere ? std::string(kOld) + kNew
+                           : std::string(kHeader) + kNew);
     } else {
         EXPECT_EQ(result, 10 + static_cast<int>(c.fault));
     }
@@ -221,31 +249,35 @@ TEST(AtomicFile, RootNeverReplacesADevice)
 // temporary file or the file is written in place.
 TEST(AtomicFile, FileSizeLimitFailsTheWriteAndKeepsTheOldFile)
 {
-    for (const mode_t folderMode : { 0777, 0555 }) {
-        TempDir dir;
-        const std::string file = dir.file("setting.ini");
-        TempDir::WriteFile(file, "[setup]\ncom=1\n");
-        ::chmod(file.c_str(), 0666);
-        ::chmod(dir.path().c_str(), folderMode);
-        ChildLimits limits;
-        limits.fileSizeLimit = 1024;
-        limits.unprivileged = true;
-        const int result = RunInChild(
-            [&] {
-                FileError error;
-                const bool written = WriteFileAtomically(file, std::string(8192, '7'), &error);
-                return written                                                                    ? 0
-                    : error.fault == FileFault::Write && error.err == EFBIG && error.path == file ? 1
-                                                                                                  : 2;
-            },
-            limits);
-        ::chmod(dir.path().c_str(), 0755);
-        if (result == kChildNoPrivDrop)
-            GTEST_SKIP() << "cannot drop root privileges here";
-        EXPECT_EQ(result, 1) << "folder mode " << std::oct << folderMode;
-        EXPECT_EQ(TempDir::ReadFile(file), "[setup]\ncom=1\n");
-        EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string> { "setting.ini" });
-    }
+    for (const mode_t folderMode : { 0777, 0555 })
+        for (const bool append : { false, true }) {
+            TempDir dir;
+            const std::string file = dir.file("setting.ini");
+            TempDir::WriteFile(file, "[setup]\ncom=1\n");
+            ::chmod(file.c_str(), 0666);
+            ::chmod(dir.path().c_str(), folderMode);
+            ChildLimits limits;
+            limits.fileSizeLimit = 1024;
+            limits.unprivileged = true;
+            const int result = RunInChild(
+                [&] {
+                    FileError error;
+                    // An append that only partly fits leaves no part of itself behind.
+                    const std::string bytes(8192, '7');
+                    const bool written = append ? AppendToFile(file, bytes, {}, &error)
+                                                : WriteFileAtomically(file, bytes, &error);
+                    return written                                                                    ? 0
+                        : error.fault == FileFault::Write && error.err == EFBIG && error.path == file ? 1
+                                                                                                      : 2;
+                },
+                limits);
+            ::chmod(dir.path().c_str(), 0755);
+            if (result == kChildNoPrivDrop)
+                GTEST_SKIP() << "cannot drop root privileges here";
+            EXPECT_EQ(result, 1) << "folder mode " << std::oct << folderMode << (append ? ", append" : "");
+            EXPECT_EQ(TempDir::ReadFile(file), "[setup]\ncom=1\n");
+            EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string> { "setting.ini" });
+        }
 }
 
 TEST(AtomicFile, UnusablePathsFailWithTheirPath)

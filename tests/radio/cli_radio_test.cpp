@@ -8,17 +8,12 @@
 #include "support/fake_devices.h"
 
 #include <csignal>
-#include <fcntl.h>
 #include <grp.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
-
-extern char** environ;
 
 namespace {
 
@@ -197,29 +192,14 @@ TEST_F(CliRadioTest, InterruptCancelsTheTransfer)
     StartRadio({ "--silent" });
     WriteSettings();
     TempDir::WriteFile(output, DataFile(0x11, 0x22));
-    const std::string program = VELMAR_BIN_DIR "/velmar-cli";
-    const std::string errFile = dir.file("err.txt");
-    std::vector<std::string> args { program, "--settings", ini, "read", "-o", output };
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(
-        &actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    BackgroundCli cli(ini, { "read", "-o", output }, dir.path());
+    ASSERT_TRUE(cli.Started());
 
     // The first handshake shows that the transfer (and its Ctrl+C handler) runs.
     EXPECT_EQ(WaitForPcFrames(pc_frame::Handshake("VLMPROG"), 1), 1);
-    ::kill(pid, SIGINT);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 8);
-    EXPECT_NE(TempDir::ReadFile(errFile).find("cancelled"), std::string::npos);
+    cli.Signal(SIGINT);
+    EXPECT_EQ(cli.Wait(60000), 8);
+    EXPECT_NE(cli.Err().find("cancelled"), std::string::npos);
     EXPECT_LT(CountPcFrames(pc_frame::Handshake("VLMPROG")), 10) << "the handshake tries stop at once";
     EXPECT_EQ(TempDir::ReadFile(output), DataFile(0x11, 0x22));
 }
@@ -247,8 +227,7 @@ TEST_F(CliRadioTest, PermissionDeniedNamesTheGroup)
     const std::string out = dir.file("out");
     ::mkdir(out.c_str(), 0777);
     ::chmod(out.c_str(), 0777);
-    const CliResult r = Cli(
-        { "read", "-o", out + "/x.dig" }, nobody);
+    const CliResult r = Cli({ "read", "-o", out + "/x.dig" }, nobody);
     EXPECT_EQ(r.code, 3);
     EXPECT_NE(r.err.find("no permission to open COM1"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(std::string("usermod -aG ") + owner->gr_name + " $USER"), std::string::npos)

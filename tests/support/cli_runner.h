@@ -27,3 +27,39 @@ CliRun RunVelmarCli(const std::string& settings, const std::vector<std::string>&
 // (root ignores both). Empty when this process is not root or setpriv is
 // missing: the test then skips.
 std::string UnprivilegedPrefix();
+
+// velmar-cli running in the background, for a test that acts while it runs
+// (plugs radios in, presses Ctrl+C): standard output and error go to
+// out.txt and err.txt in captureDir, standard input is empty. Killed when the
+// object goes away while it still runs.
+class BackgroundCli
+{
+public:
+    BackgroundCli(
+        const std::string& settings, const std::vector<std::string>& args, const std::string& captureDir);
+    ~BackgroundCli();
+    BackgroundCli(const BackgroundCli&) = delete;
+    BackgroundCli& operator=(const BackgroundCli&) = delete;
+
+    bool Started() const { return m_pid > 0; }
+    std::string Out() const;
+    std::string Err() const;
+    // Waits up to ms until text occurs count times in standard output (or
+    // error); false when it did not in time or the program ended before.
+    bool WaitForOut(const std::string& text, int count, int ms) const;
+    bool WaitForErr(const std::string& text, int count, int ms) const;
+    void Signal(int signal) const;
+    // Waits up to ms for the program to end: its exit code, or -1.
+    int Wait(int ms);
+
+private:
+    bool WaitFor(const std::string& file, const std::string& text, int count, int ms) const;
+
+    int m_pid = -1;
+    int m_code = -1;
+    std::string m_outFile;
+    std::string m_errFile;
+};
+
+// How often text occurs in haystack.
+int CountOccurrences(const std::string& haystack, const std::string& text);

@@ -86,6 +86,19 @@ bool WaitForLogNote(const std::string& logFile, const std::string& text, int ms)
     });
 }
 
+int CountWriteSessions(const std::string& logFile)
+{
+    int sessions = 0;
+    const std::vector<WireFrame> frames = PcFrames(logFile);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const WireFrame& f = frames[i];
+        const bool first = f.size() == 12 && f[0] == 0x57 && f[1] == 0 && f[2] == 0;
+        if (first && (i == 0 || frames[i - 1] != f))
+            ++sessions;
+    }
+    return sessions;
+}
+
 std::vector<LoggedFrame> MalformedFrames(const std::string& logFile)
 {
     std::vector<LoggedFrame> frames;

@@ -32,6 +32,9 @@ int CountPcFrames(const std::string& logFile, const WireFrame& frame);
 int WaitForPcFrames(const std::string& logFile, const WireFrame& frame, int count, int ms);
 // Waits up to ms until a logged line's note contains text; true when it does.
 bool WaitForLogNote(const std::string& logFile, const std::string& text, int ms);
+// Writes the PC began: block frames for address 0, a retry of the one just
+// before (its acknowledge came late) not counted again.
+int CountWriteSessions(const std::string& logFile);
 // The PC frames the radio found malformed.
 std::vector<LoggedFrame> MalformedFrames(const std::string& logFile);
 

@@ -94,6 +94,18 @@ bool RadioSimProcess::WaitExit(int ms)
     }
 }
 
+void RadioSimProcess::Unplug() const
+{
+    if (m_pid > 0)
+        ::kill(m_pid, SIGUSR1);
+}
+
+void RadioSimProcess::PlugIn() const
+{
+    if (m_pid > 0)
+        ::kill(m_pid, SIGUSR2);
+}
+
 int RadioSimProcess::Stop()
 {
     if (m_pid < 0)

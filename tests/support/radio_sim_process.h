@@ -25,6 +25,10 @@ public:
     int Stop();
     // Waits up to ms for the radio to end by itself (after a hang-up fault).
     bool WaitExit(int ms);
+    // Takes the radio off its line (as its --unplug says) and plugs the next
+    // one in (SIGUSR1, SIGUSR2).
+    void Unplug() const;
+    void PlugIn() const;
 
 private:
     int m_pid = -1;

@@ -12,11 +12,16 @@
 
 namespace {
 
-volatile int g_stop = 0;
+SimRequests g_requests;
 
-void OnSignal(int)
+void OnSignal(int signal)
 {
-    g_stop = 1;
+    if (signal == SIGUSR1)
+        g_requests.unplug = 1;
+    else if (signal == SIGUSR2)
+        g_requests.plug = 1;
+    else
+        g_requests.stop = 1;
 }
 
 const char kUsage[] = R"(usage: velmar-radio-sim [options]
@@ -32,6 +37,15 @@ Every byte of every frame is checked; a malformed frame is logged and not answer
   --password-length N    bytes of the password reply, 0..6 (default 6)
   --no-ack-echo          do not answer the PC's acknowledges
   --pace                 9600-baud wire time for every byte in both directions
+  --ident TEXT[,TEXT...] identification replies (8 bytes, zero-padded) of the radios
+                         plugged in one after another; the last one stays
+radios plugged in one after another on the same path:
+  SIGUSR1 unplugs the radio, SIGUSR2 plugs in the next one (fresh memory, the next
+  identification); --dump FILE-%d.dig names each radio's dump by its number
+  --unplug silent|node   what an unplug looks like: the radio stops answering while the
+                         line stays (silent, the default), or the device node goes away
+                         and comes back with the next radio (node; needs --link)
+  --faulty-radio K       the faults below apply only to the K-th radio plugged in
 faults (ADDR accepts 0x..; :COUNT limits how often it fires, default always):
   --silent               never answer
   --stream               never answer; send data without a pause (another device on the port);
@@ -40,6 +54,7 @@ faults (ADDR accepts 0x..; :COUNT limits how often it fires, default always):
   --wrong-address ADDR[:COUNT]   answer the read of that block with a wrong address
   --short-block ADDR[:COUNT]     answer the read of that block with 6 bytes only
   --refuse-write ADDR[:COUNT]    refuse the write of that block (0x15)
+  --drop-write ADDR[:COUNT]      acknowledge the write of that block but keep the old bytes
   --hangup-after N       pull the cable after N bytes received from the PC
   --silent-after N       stop answering (line kept up) after N bytes received from the PC
   --garbage-between      send one garbage byte after every reply
@@ -103,6 +118,20 @@ bool ParseOptions(int argc, char** argv, SimOptions& o)
             o.handshake = v;
         else if (arg == "--password")
             o.password = v;
+        else if (arg == "--ident") {
+            o.idents.clear();
+            std::string list = v;
+            for (std::size_t at = 0;;) {
+                const std::size_t comma = list.find(',', at);
+                o.idents.push_back(list.substr(at, comma - at));
+                if (comma == std::string::npos)
+                    break;
+                at = comma + 1;
+            }
+        } else if (arg == "--unplug" && (std::strcmp(v, "silent") == 0 || std::strcmp(v, "node") == 0))
+            o.unplugRemovesNode = std::strcmp(v, "node") == 0;
+        else if (arg == "--faulty-radio" && ParseInt(v, n) && n >= 1)
+            o.faultyRadio = static_cast<int>(n);
         else if (arg == "--ident-length" && ParseInt(v, n) && n >= 0 && n <= 8)
             o.identLength = static_cast<int>(n);
         else if (arg == "--password-length" && ParseInt(v, n) && n >= 0 && n <= 6)
@@ -116,6 +145,7 @@ bool ParseOptions(int argc, char** argv, SimOptions& o)
         else if (arg == "--wrong-address" && ParseFault(v, o.wrongAddress)) {
         } else if (arg == "--short-block" && ParseFault(v, o.shortBlock)) {
         } else if (arg == "--refuse-write" && ParseFault(v, o.refuseWrite)) {
+        } else if (arg == "--drop-write" && ParseFault(v, o.dropWrite)) {
         } else {
             std::fprintf(stderr, "velmar-radio-sim: bad option %s %s\n", arg.c_str(), v);
             return false;
@@ -139,6 +169,11 @@ int main(int argc, char** argv)
         std::fputs(kUsage, stderr);
         return 2;
     }
+    if (options.unplugRemovesNode && options.link.empty()) {
+        std::fputs(
+            "velmar-radio-sim: --unplug node needs --link: the path the next radio comes back at\n", stderr);
+        return 2;
+    }
 
     // Signals stay blocked except while the radio waits in ppoll, so a stop
     // request is never lost between checking the flag and waiting.
@@ -147,14 +182,15 @@ int main(int argc, char** argv)
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGHUP);
+    sigaddset(&stopSignals, SIGUSR1);
+    sigaddset(&stopSignals, SIGUSR2);
     sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
     struct sigaction action
     {
     };
     action.sa_handler = OnSignal;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGHUP, &action, nullptr);
+    for (const int signal : { SIGTERM, SIGINT, SIGHUP, SIGUSR1, SIGUSR2 })
+        sigaction(signal, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
     VirtualRadio radio(options);
@@ -171,7 +207,7 @@ int main(int argc, char** argv)
     std::printf("%s\n", path.c_str());
     std::fflush(stdout);
 
-    const int result = radio.Run(g_stop);
+    const int result = radio.Run(g_requests);
     radio.Dump();
     return result;
 }

@@ -118,9 +118,29 @@ bool WriteAll(int fd, const unsigned char* bytes, std::size_t n)
 } // namespace
 
 VirtualRadio::VirtualRadio(SimOptions options)
-    : m_options(std::move(options))
+    : m_template(std::move(options))
+    , m_options(OptionsFor(1))
     , m_garbageLeft(m_options.garbageAcks)
 {
+}
+
+SimOptions VirtualRadio::OptionsFor(int n) const
+{
+    SimOptions o = m_template;
+    if (o.faultyRadio == 0 || o.faultyRadio == n)
+        return o;
+    o.identLength = 8;
+    o.passwordLength = 6;
+    o.silent = false;
+    o.garbageAcks = 0;
+    o.hangupAfter = -1;
+    o.silentAfter = -1;
+    o.garbageBetween = false;
+    o.wrongAddress.clear();
+    o.shortBlock.clear();
+    o.refuseWrite.clear();
+    o.dropWrite.clear();
+    return o;
 }
 
 VirtualRadio::~VirtualRadio()
@@ -132,6 +152,21 @@ VirtualRadio::~VirtualRadio()
 
 bool VirtualRadio::LoadMemory(std::string& error)
 {
+    if (!ResetMemory(error))
+        return false;
+    if (!m_options.logFile.empty()) {
+        m_log = std::fopen(m_options.logFile.c_str(), "w");
+        if (!m_log) {
+            error = m_options.logFile + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool VirtualRadio::ResetMemory(std::string& error)
+{
+    m_header.fill(0);
     std::memcpy(m_header.data(), kSignature, sizeof kSignature - 1);
     FillDefaultMemory(m_memory);
     if (!m_options.memoryFile.empty()) {
@@ -171,13 +206,6 @@ bool VirtualRadio::LoadMemory(std::string& error)
             else
                 ok = false;
             m_memory[0x3B0 + i] = ok ? code : 0xFF;
-        }
-    }
-    if (!m_options.logFile.empty()) {
-        m_log = std::fopen(m_options.logFile.c_str(), "w");
-        if (!m_log) {
-            error = m_options.logFile + ": " + std::strerror(errno);
-            return false;
         }
     }
     return true;
@@ -233,11 +261,61 @@ void VirtualRadio::HangUp()
     m_options.link.clear();
 }
 
+void VirtualRadio::Unplug()
+{
+    if (!m_plugged)
+        return;
+    // What was on its way is lost with the radio.
+    m_rx.clear();
+    m_tx.clear();
+    m_frame.clear();
+    m_state = State::Idle;
+    m_wroteInSession = false;
+    m_plugged = false;
+    char what[80];
+    std::snprintf(what, sizeof what, "radio %d unplugged%s", m_number,
+        m_options.unplugRemovesNode ? " with its device node" : " (the line stays)");
+    const unsigned char none = 0;
+    Log("LINE", &none, 0, what);
+    if (m_options.unplugRemovesNode) {
+        const std::string link = m_options.link;
+        HangUp();
+        m_options.link = link;
+    }
+}
+
+bool VirtualRadio::PlugIn(std::string& error)
+{
+    if (m_plugged)
+        return true;
+    ++m_number;
+    const bool newNode = m_master < 0;
+    const std::string link = m_options.link;
+    m_options = OptionsFor(m_number);
+    m_options.link = link;
+    m_garbageLeft = m_options.garbageAcks;
+    m_received = 0;
+    m_lastRx = m_lastTx = Clock::time_point {};
+    if (!ResetMemory(error))
+        return false;
+    if (newNode && OpenTerminal(error).empty())
+        return false;
+    m_plugged = true;
+    char what[48];
+    std::snprintf(what, sizeof what, "radio %d plugged in", m_number);
+    const unsigned char none = 0;
+    Log("LINE", &none, 0, what);
+    return true;
+}
+
 void VirtualRadio::Dump()
 {
     if (m_options.dumpFile.empty())
         return;
-    const std::string temp = m_options.dumpFile + ".tmp";
+    std::string path = m_options.dumpFile;
+    if (const std::size_t at = path.find("%d"); at != std::string::npos)
+        path.replace(at, 2, std::to_string(m_number));
+    const std::string temp = path + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return;
@@ -245,7 +323,7 @@ void VirtualRadio::Dump()
         && WriteAll(fd, m_memory.data(), m_memory.size()) && ::fsync(fd) == 0;
     ::close(fd);
     if (ok)
-        ::rename(temp.c_str(), m_options.dumpFile.c_str());
+        ::rename(temp.c_str(), path.c_str());
     else
         ::unlink(temp.c_str());
 }
@@ -396,9 +474,17 @@ void VirtualRadio::HandleFrame()
             return;
         }
         Log("PC", f.data(), f.size(), "identification request");
-        const int n = std::clamp(m_options.identLength, 0, 8);
-        if (n > 0)
-            Send(std::vector<unsigned char>(kIdentification, kIdentification + n), "identification");
+        std::vector<unsigned char> ident(kIdentification, kIdentification + 8);
+        if (!m_options.idents.empty()) {
+            const std::string& text
+                = m_options.idents[std::min(static_cast<std::size_t>(m_number), m_options.idents.size()) - 1];
+            ident.assign(8, 0x00);
+            std::copy_n(text.begin(), std::min<std::size_t>(text.size(), 8), ident.begin());
+        }
+        ident.resize(static_cast<std::size_t>(std::clamp(m_options.identLength, 0, 8)));
+        if (!ident.empty())
+            Send(ident, "identification");
+        const int n = static_cast<int>(ident.size());
         m_state = n == 8 ? State::AwaitIdentAck : State::Idle;
         return;
     }
@@ -471,6 +557,11 @@ void VirtualRadio::HandleFrame()
             Send({ kNak }, "refused (fault)");
             return;
         }
+        if (Fire(m_options.dropWrite, address)) {
+            m_wroteInSession = true;
+            Send({ kAck }, "acknowledged, not stored (fault)");
+            return;
+        }
         for (int i = 0; i < 8; ++i)
             m_memory[static_cast<std::size_t>((address + i) & 0xFFF)] = f[static_cast<std::size_t>(4 + i)];
         m_wroteInSession = true;
@@ -514,7 +605,7 @@ bool VirtualRadio::StreamMore(std::size_t limit)
     return true;
 }
 
-int VirtualRadio::Run(volatile const int& stop)
+int VirtualRadio::Run(SimRequests& requests)
 {
     // Paced, the stream goes out at wire speed, as from a device on a real
     // 9600-baud line; otherwise as fast as the line takes it.
@@ -528,7 +619,24 @@ int VirtualRadio::Run(volatile const int& stop)
     sigset_t noSignalsBlocked;
     sigemptyset(&noSignalsBlocked);
     unsigned char buffer[256];
-    while (!stop && !m_hungUp) {
+    while (!requests.stop && !m_hungUp) {
+        if (requests.unplug) {
+            requests.unplug = 0;
+            Unplug();
+        }
+        if (requests.plug) {
+            requests.plug = 0;
+            std::string error;
+            if (!PlugIn(error)) {
+                std::fprintf(stderr, "velmar-radio-sim: %s\n", error.c_str());
+                return 1;
+            }
+        }
+        if (m_master < 0) {
+            // No device node while unplugged: only a signal has anything to do.
+            ::ppoll(nullptr, 0, nullptr, &noSignalsBlocked);
+            continue;
+        }
         const Clock::time_point now = Clock::now();
         while (!m_rx.empty() && m_rx.front().at <= now && !m_hungUp) {
             const unsigned char b = m_rx.front().byte;
@@ -589,6 +697,11 @@ int VirtualRadio::Run(volatile const int& stop)
         }
         if (r > 0) {
             const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+            if (!m_plugged) {
+                if (n > 0)
+                    Log("PC", buffer, static_cast<std::size_t>(n), "nobody on the line (radio unplugged)");
+                continue;
+            }
             const Clock::time_point arrived = Clock::now();
             for (ssize_t i = 0; i < n; ++i) {
                 Clock::time_point ready = arrived;

@@ -3,8 +3,10 @@
 // clone protocol from its 4096-byte memory, paces its bytes at 9600-baud wire
 // time when asked and injects the configured faults. Every byte of every
 // frame is checked as a radio would: a malformed frame is logged with what is
-// wrong and not answered. Single-threaded: Run() owns the terminal until a
-// signal, a hang-up fault or an error ends it.
+// wrong and not answered. On request the radio is unplugged (it stops
+// answering, or its device node goes away) and the next radio, fresh from the
+// box, is plugged in on the same path. Single-threaded: Run() owns the
+// terminal until a signal, a hang-up fault or an error ends it.
 
 #include "sim_options.h"
 
@@ -28,10 +30,11 @@ public:
     bool LoadMemory(std::string& error);
     // Creates the pseudo-terminal (and the link); returns the slave path or "".
     std::string OpenTerminal(std::string& error);
-    // Serves until stop becomes nonzero or the line is hung up. Returns 0 on a
-    // clean end.
-    int Run(volatile const int& stop);
-    // Writes the memory as a data file to the dump path, when one is set.
+    // Serves until requests.stop becomes nonzero or the line is hung up,
+    // unplugging and plugging in radios as requests ask. Returns 0 on a clean end.
+    int Run(SimRequests& requests);
+    // Writes the memory as a data file to the dump path, when one is set
+    // ("%d" in it stands for the radio's number).
     void Dump();
 
 private:
@@ -55,8 +58,19 @@ private:
     void Log(const char* direction, const unsigned char* bytes, std::size_t n, const char* what);
     bool Fire(std::map<int, int>& faults, int address);
     void HangUp();
+    // Takes the radio off the line: silent, or with the device node.
+    void Unplug();
+    // The next radio: fresh memory, its identification and faults; a new
+    // device node at the same link when the last one went away.
+    bool PlugIn(std::string& error);
+    // The options for radio number n: the faults only where they apply.
+    SimOptions OptionsFor(int n) const;
+    bool ResetMemory(std::string& error);
 
+    const SimOptions m_template;
     SimOptions m_options;
+    int m_number = 1;
+    bool m_plugged = true;
     std::array<unsigned char, 48> m_header {};
     std::array<unsigned char, 4096> m_memory {};
     int m_master = -1;
