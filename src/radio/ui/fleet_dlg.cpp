@@ -519,10 +519,12 @@ void CFleetDlg::Finished()
             item->setToolTip(Q(incomplete));
             results->scrollToItem(item);
         }
-        summary += "\n"
-            + LangText("IDS_FLEET_INCOMPLETE_COUNT",
-                "%d radio(s) incomplete: they hold only part of the file (see the results)",
-                { static_cast<int>(m_incomplete.size()) });
+        // Appended in two steps: "\n" + a temporary string trips GCC 12's
+        // -Wrestrict in optimised builds.
+        summary += '\n';
+        summary += LangText("IDS_FLEET_INCOMPLETE_COUNT",
+            "%d radio(s) incomplete: they hold only part of the file (see the results)",
+            { static_cast<int>(m_incomplete.size()) });
     }
     if (auto* label = GetDlgItemAs<QLabel>(kSummaryId)) {
         label->setText(Q(summary));
