@@ -138,7 +138,7 @@ WireFrame WithData(WireFrame head)
 TEST_P(MalformedFrameTest, IsLoggedAndNotAnswered)
 {
     const MalformedCase& c = GetParam();
-    malformedOnPurpose = true;
+    faultsOnPurpose = true;
     StartRadio({});
     WriteSettings({ { "password", "0" } });
     link.SetSettingsPath(ini);

@@ -213,10 +213,16 @@ bool RadioUiFixture::WaitForPcFrames(const WireFrame& frame, int count, int ms) 
     return ::WaitForPcFrames(logFile, frame, count, ms) >= count;
 }
 
+void RadioUiFixture::WaitIdle() const
+{
+    ASSERT_NE(radio, nullptr);
+    ASSERT_TRUE(radio->WaitIdle(logFile)) << "the radio gave no idle mark";
+}
+
 void RadioUiFixture::TearDown()
 {
-    for (const LoggedFrame& f : MalformedFrames(logFile))
-        ADD_FAILURE() << "the radio found a frame of the PC malformed: " << f.note;
+    for (const LoggedFrame& f : ProtocolFaults(logFile))
+        ADD_FAILURE() << "the radio found a frame of the PC at fault: " << f.note;
 }
 
 Memory RadioUiFixture::StopAndReadMemory()

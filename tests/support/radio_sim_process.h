@@ -25,10 +25,16 @@ public:
     int Stop();
     // Waits up to ms for the radio to end by itself (after a hang-up fault).
     bool WaitExit(int ms);
+    // Asks the radio for an idle mark in its log (logFile, given with --log)
+    // and waits up to ms for it: once it is there, the radio has handled
+    // every byte written to it before the call. Only then may a test conclude
+    // that a frame was not sent. False when no mark came.
+    bool WaitIdle(const std::string& logFile, int ms = 5000);
 
 private:
     int m_pid = -1;
     int m_status = -1;
+    int m_marks = 0;
     std::string m_path;
 };
 

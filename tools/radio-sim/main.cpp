@@ -1,5 +1,6 @@
 // velmar-radio-sim: a virtual radio on a pseudo-terminal for tests, benchmarks
-// and the demo. Prints the terminal's path and serves until SIGTERM or SIGINT.
+// and the demo. Prints the terminal's path and serves until SIGTERM or SIGINT;
+// SIGUSR1 asks for an idle mark in the log.
 
 #include "sim_options.h"
 #include "virtual_radio.h"
@@ -13,15 +14,24 @@
 namespace {
 
 volatile int g_stop = 0;
+volatile int g_marks = 0;
 
 void OnSignal(int)
 {
     g_stop = 1;
 }
 
+void OnMarkRequest(int)
+{
+    g_marks = g_marks + 1;
+}
+
 const char kUsage[] = R"(usage: velmar-radio-sim [options]
 A radio on a pseudo-terminal; prints the terminal's path on standard output.
 Every byte of every frame is checked; a malformed frame is logged and not answered.
+A missing acknowledge of the PC (after the identification, the password or a block
+read) is logged as out of order and ends the session until the next handshake.
+SIGUSR1 logs an idle mark once everything the PC had sent by then is handled.
   --link PATH            also make PATH a symlink to the terminal
   --memory FILE.dig      load the memory from a data file (defaults when absent)
   --dump FILE.dig        write the memory there on exit and after each write session
@@ -147,6 +157,7 @@ int main(int argc, char** argv)
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGHUP);
+    sigaddset(&stopSignals, SIGUSR1);
     sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
     struct sigaction action
     {
@@ -155,6 +166,11 @@ int main(int argc, char** argv)
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGHUP, &action, nullptr);
+    struct sigaction mark
+    {
+    };
+    mark.sa_handler = OnMarkRequest;
+    sigaction(SIGUSR1, &mark, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
     VirtualRadio radio(options);
@@ -171,7 +187,7 @@ int main(int argc, char** argv)
     std::printf("%s\n", path.c_str());
     std::fflush(stdout);
 
-    const int result = radio.Run(g_stop);
+    const int result = radio.Run(g_stop, g_marks);
     radio.Dump();
     return result;
 }
