@@ -239,6 +239,50 @@ TEST_F(TransferTest, PasswordOffSendsNoQueryAndComparesNothing)
         dialogue::Transcript({ dialogue::Connect("VLMPROG"), dialogue::Reads(0, 126, radioMemory.data()) }));
 }
 
+// A radio that is slow to acknowledge the handshake is tried exactly ten
+// times: the tenth acknowledge still connects, an eleventh try never comes.
+TEST_F(TransferTest, TheHandshakeIsTriedTenTimes)
+{
+    const struct
+    {
+        const char* garbledAcks;
+        int status;
+    } cases[] = { { "9", ReadDone }, { "10", PortError } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.garbledAcks);
+        radio.reset();
+        StartRadio({ "--garbage-acks", c.garbledAcks });
+        WriteSettings({ { "password", "0" } });
+        link.Close();
+        job.status = Idle;
+        Run(1);
+        EXPECT_EQ(job.status, c.status);
+        WaitIdle();
+        EXPECT_EQ(CountPcFrames(Handshake("VLMPROG")), 10);
+        EXPECT_EQ(CountPcFrames(kIdentRequest), c.status == ReadDone ? 1 : 0);
+    }
+}
+
+// With the search off, only the configured port is tried, ten times, even
+// when another port has a radio that would answer.
+TEST_F(TransferTest, SearchOffNeverTriesAnotherPort)
+{
+    StartRadio({ "--silent" });
+    const std::string otherLog = dir.file("other.log");
+    RadioSimProcess other({ "--log", otherLog });
+    ASSERT_TRUE(other.Started());
+    WriteSettings({ { "searchcom", "0" } }, { { 1, radio->path() }, { 3, other.path() } });
+    for (const int isRead : { 1, 0 }) {
+        Run(isRead);
+        EXPECT_EQ(job.status, PortError);
+    }
+    WaitIdle();
+    EXPECT_EQ(PcFrames(), std::vector<WireFrame>(20, Handshake("VLMPROG")));
+    ASSERT_TRUE(other.WaitIdle(otherLog));
+    EXPECT_EQ(Dialogue(otherLog), std::vector<Said> {}) << "the radio on COM3 heard nothing";
+    EXPECT_EQ(GetPrivateProfileInt("setup", "com", 0, ini), 1);
+}
+
 TEST_F(TransferTest, MatchingPasswordReads)
 {
     StartRadio({ "--password", "Zz9" });
