@@ -186,6 +186,8 @@ TEST_F(BeyondGui, ExportWritesTheTableAndImportAsksWithEveryAdjustment)
 
     f.chosenFiles.push_back(csv);
     ASSERT_TRUE(Commands()->Execute(ID_FILE_IMPORT_CHANNELS));
+    ASSERT_EQ(f.boxes.size(), 2u) << "OK at the confirmation imports";
+    EXPECT_EQ(f.boxes[1].type, MB_OKCANCEL | MB_ICONEXCLAMATION);
     EXPECT_EQ(doc->GetFreqText(2, true), "439.12500");
     EXPECT_EQ(doc->GetFreqText(2, false), "520.00000");
     EXPECT_TRUE(doc->IsModified());
@@ -220,9 +222,9 @@ std::string MemoryFile(const RadioImage& image)
     return bytes;
 }
 
-void ClickOkWhenShown(bool checkVerify)
+ModalAnswer ClickOkWhenShown(bool checkVerify)
 {
-    WhenModalShown([checkVerify](QWidget* dialog) {
+    return WhenModalShown([checkVerify](QWidget* dialog) {
         if (checkVerify) {
             auto* verify = dialog->findChild<QCheckBox*>(QStringLiteral("ctl1190"));
             if (verify && verify->isVisible())
@@ -269,7 +271,7 @@ TEST_F(BeyondGui, VerifyRadioNamesWhatDiffersAndWhatItCouldNotRead)
 
         const RadioImage before = f.Doc()->Image();
         f.boxes.clear();
-        ClickOkWhenShown(false);
+        const ModalAnswer ok = ClickOkWhenShown(false);
         ASSERT_TRUE(Commands()->Execute(ID_VERIFY_RADIO));
         ASSERT_EQ(f.boxes.size(), 1u);
         EXPECT_EQ(f.boxes[0].text, c.text);
@@ -286,14 +288,16 @@ TEST_F(BeyondGui, VerifyAfterWritingIsRememberedAndReadsTheRadioBack)
     ASSERT_FALSE(radio.path().empty());
     WritePrivateProfileString("ports", "COM1", radio.path(), SettingsFile());
 
-    ClickOkWhenShown(true);
-    ASSERT_TRUE(Commands()->Execute(ID_WRITE_RADIO));
+    {
+        const ModalAnswer ok = ClickOkWhenShown(true);
+        ASSERT_TRUE(Commands()->Execute(ID_WRITE_RADIO));
+    }
     EXPECT_EQ(GetPrivateProfileString("setup", "verify", "", 8, SettingsFile()), "1");
     ASSERT_EQ(f.boxes.size(), 1u);
     EXPECT_EQ(f.boxes[0].text, "The radio holds exactly the data of the open document.");
 
     // Read offers no check box.
-    WhenModalShown([](QWidget* dialog) {
+    const ModalAnswer cancel = WhenModalShown([](QWidget* dialog) {
         auto* verify = dialog->findChild<QCheckBox*>(QStringLiteral("ctl1190"));
         EXPECT_TRUE(verify && !verify->isVisible());
         if (auto* cancel = dialog->findChild<QAbstractButton*>(QStringLiteral("ctl2")))

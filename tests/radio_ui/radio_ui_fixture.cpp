@@ -129,6 +129,7 @@ void RadioUiFixture::Drive(
     const std::function<void()>& modal, const std::function<bool(QWidget*)>& tick, int limitMs)
 {
     bool scripted = false;
+    bool shown = false;
     bool timedOut = false;
     QElapsedTimer clock;
     clock.start();
@@ -142,12 +143,14 @@ void RadioUiFixture::Drive(
                 d->reject();
             return;
         }
+        shown = shown || dialog;
         if (!scripted && dialog)
             scripted = tick(dialog);
     });
     timer.start();
     modal();
     timer.stop();
+    EXPECT_TRUE(shown) << "no dialog showed";
     EXPECT_FALSE(timedOut) << "a dialog was still open after " << limitMs << " ms";
 }
 
