@@ -220,6 +220,7 @@ TEST_F(CliRadioTest, InterruptCancelsTheTransfer)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 8);
     EXPECT_NE(TempDir::ReadFile(errFile).find("cancelled"), std::string::npos);
+    WaitIdle();
     EXPECT_LT(CountPcFrames(pc_frame::Handshake("VLMPROG")), 10) << "the handshake tries stop at once";
     EXPECT_EQ(TempDir::ReadFile(output), DataFile(0x11, 0x22));
 }
@@ -345,6 +346,7 @@ TEST_F(CliRadioTest, ACableNoNumberLeadsToIsListedFoundAndKept)
         EXPECT_EQ(GetPrivateProfileString("ports", "COM9", "", 4096, ini), cable);
         EXPECT_EQ(GetPrivateProfileInt("setup", "com", 0, ini), 9);
     }
+    WaitIdle();
     EXPECT_EQ(CountPcFrames(pc_frame::Handshake("VLMPROG")), 2) << "one handshake a read";
     EXPECT_EQ(Cli({ "ports" }).out.find("ttyACM0"), std::string::npos) << "COM9 leads to it now";
 }
