@@ -156,6 +156,7 @@ TEST_F(BeyondGui, ExportWritesTheTableAndImportAsksWithEveryAdjustment)
     Start();
     CVelmarDoc* doc = f.Doc();
     CommitFrequency(*doc, 1, 1, "440.5");
+    doc->Image().bytes[16 + 12] = 0x01; // of the options, option8 alone set
     doc->SetModifiedFlag(false);
     doc->StartNewHistory();
 
@@ -166,7 +167,12 @@ TEST_F(BeyondGui, ExportWritesTheTableAndImportAsksWithEveryAdjustment)
     EXPECT_TRUE(f.fileDialogs[0].save);
     EXPECT_EQ(f.fileDialogs[0].filter, "CSV Files(*.csv)");
     EXPECT_EQ(f.fileDialogs[0].defaultName, "Item.csv");
-    EXPECT_EQ(TempDir::ReadFile(exported), ExportChannelsCsv(*doc, 16));
+    std::string expected = "channel,rxFreq,rxTone,txFreq,txTone,option5,narrowBand,highPower,option8,option9,"
+                           "option10,option11\r\n"
+                           "1,440.50000,Off,440.50000,Off,0,0,0,1,0,0,0\r\n";
+    for (int channel = 2; channel <= 16; ++channel)
+        expected += std::to_string(channel) + ",,,,,,,,,,,\r\n";
+    EXPECT_EQ(TempDir::ReadFile(exported), expected);
 
     // Cancel at the confirmation keeps the document.
     const std::string csv = f.Path("in.csv");
