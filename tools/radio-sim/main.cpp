@@ -48,6 +48,7 @@ faults (ADDR accepts 0x..; :COUNT limits how often it fires, default always):
                          with --pace at 9600 baud, as a GPS receiver on a real line
   --garbage-acks N       precede the first N handshake acknowledges by a garbage byte
   --wrong-address ADDR[:COUNT]   answer the read of that block with a wrong address
+                                 (its high byte off, then its low byte, in turn)
   --short-block ADDR[:COUNT]     answer the read of that block with 6 bytes only
   --refuse-write ADDR[:COUNT]    refuse the write of that block (0x15)
   --hangup-after N       pull the cable after N bytes received from the PC

@@ -507,7 +507,12 @@ void VirtualRadio::HandleFrame()
         // headers) or asked for again.
         m_ackDue = AckDue::Optional;
         if (Fire(m_options.wrongAddress, address)) {
-            reply[1] = static_cast<unsigned char>(reply[1] + 1);
+            // In turn the high and the low byte of the address is off, so
+            // a PC must compare both to refuse every such reply.
+            if (m_wrongReplies++ % 2 == 0)
+                reply[1] = static_cast<unsigned char>(reply[1] + 1);
+            else
+                reply[2] = static_cast<unsigned char>(reply[2] + kBlockLength);
             Send(reply, "block with a wrong address (fault)");
         } else if (Fire(m_options.shortBlock, address)) {
             reply.resize(6);

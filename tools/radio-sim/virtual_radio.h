@@ -78,6 +78,7 @@ private:
     State m_state = State::Idle;
     AckDue m_ackDue = AckDue::None;
     int m_ackAddress = -1; // the block a read's acknowledge is owed for
+    int m_wrongReplies = 0; // replies sent with a wrong address so far
     int m_marked = 0;
     std::vector<unsigned char> m_frame;
     std::deque<Pending> m_rx;
