@@ -12,6 +12,7 @@
 #include "shell/settings_file.h"
 #include "shell/ui/main_frame.h"
 #include "shell/ui/velmar_app.h"
+#include "support/data_file_bytes.h"
 #include "support/radio_sim_process.h"
 #include "templates/command_ids.h"
 
@@ -222,10 +223,7 @@ TEST_F(BeyondGui, ABadFileIsRefusedWithItsLineAndNothingChanges)
 // The document's image as a data file the virtual radio serves.
 std::string MemoryFile(const RadioImage& image)
 {
-    std::string bytes = "Tavro Radio Program data v1.03";
-    bytes.resize(48, '\0');
-    bytes.append(image.bytes.begin(), image.bytes.end());
-    return bytes;
+    return DataFileWithImage(std::string(image.bytes.begin(), image.bytes.end()));
 }
 
 ModalAnswer ClickOkWhenShown(bool checkVerify)

@@ -4,6 +4,7 @@
 
 #include "platform/profile.h"
 #include "radio/serial_link.h"
+#include "support/data_file_bytes.h"
 #include "support/cli_runner.h"
 #include "support/fake_devices.h"
 
@@ -26,11 +27,9 @@ using CliResult = CliRun;
 
 std::string DataFile(unsigned char fill, unsigned char marker)
 {
-    std::string bytes = "Tavro Radio Program data v1.03";
-    bytes.resize(48, '\0');
-    bytes.append(4096, static_cast<char>(fill));
-    bytes[48 + 0x500] = static_cast<char>(marker);
-    return bytes;
+    std::string image(4096, static_cast<char>(fill));
+    image[0x500] = static_cast<char>(marker);
+    return DataFileWithImage(image);
 }
 
 class CliRadioTest : public RadioFixture
