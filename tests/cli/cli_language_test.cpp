@@ -157,7 +157,8 @@ protected:
             = { { "A", "a.dig" }, { "B", "b.dig" }, { "C", "c.csv" } };
         for (const std::string& arg : args)
             command += " " + ShellQuote(kFiles.contains(arg) ? dir.file(kFiles.at(arg)) : arg);
-        command += " >" + ShellQuote(dir.file("out.txt")) + " 2>" + ShellQuote(dir.file("err.txt")) + " </dev/null";
+        command += " >" + ShellQuote(dir.file("out.txt")) + " 2>" + ShellQuote(dir.file("err.txt"))
+            + " </dev/null";
         const int status = std::system(command.c_str());
         Outcome outcome;
         outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

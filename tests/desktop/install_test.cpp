@@ -99,8 +99,8 @@ protected:
     ShellRun Launch(
         const std::string& program, const std::string& args, const std::string& extraEnv = "") const
     {
-        return Shell("env -u VELMAR_HOME HOME=" + ShellQuote(m_user.file("home"))
-            + " XDG_CONFIG_HOME=" + ShellQuote(m_user.file("config")) + " XDG_RUNTIME_DIR=" + ShellQuote(m_user.path())
+        return Shell("env -u VELMAR_HOME HOME=" + ShellQuote(m_user.file("home")) + " XDG_CONFIG_HOME="
+            + ShellQuote(m_user.file("config")) + " XDG_RUNTIME_DIR=" + ShellQuote(m_user.path())
             + " QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 LC_ALL= LC_MESSAGES= " + extraEnv + " "
             + ShellQuote(Prefix() + "/bin/" + program) + " " + args);
     }

@@ -4,8 +4,8 @@
 
 #include "platform/profile.h"
 #include "radio/serial_link.h"
-#include "support/data_file_bytes.h"
 #include "support/cli_runner.h"
+#include "support/data_file_bytes.h"
 #include "support/fake_devices.h"
 
 #include <csignal>

@@ -143,7 +143,8 @@ TEST_P(PartWayFailureTest, KeepsTheDocumentAndARetrySucceeds)
         EXPECT_TRUE(SameBytes(DocBytes(), radioMemory, 0, kTransferBytes)) << "the retry read everything";
     } else {
         EXPECT_TRUE(WaitForPcFrames(pc_frame::kEnd, 1));
-        EXPECT_TRUE(SameBytes(StopAndReadMemory(), before, 0, kTransferBytes)) << "the retry wrote everything";
+        EXPECT_TRUE(SameBytes(StopAndReadMemory(), before, 0, kTransferBytes))
+            << "the retry wrote everything";
     }
 }
 
