@@ -32,6 +32,18 @@ std::vector<QWidget*> ControlChildren(const QWidget* host)
     return result;
 }
 
+// Dialog units to pixels as the template format defines them: x and widths in
+// quarters of the average character width, y and heights in eighths of the
+// character height, rounded to the nearest pixel.
+QRect UnitsToPixels(int x, int y, int cx, int cy, QSize base)
+{
+    const auto scale = [](int units, int unitPixels, int parts) {
+        return (2 * units * unitPixels + parts) / (2 * parts);
+    };
+    return QRect(scale(x, base.width(), 4), scale(y, base.height(), 8), scale(cx, base.width(), 4),
+        scale(cy, base.height(), 8));
+}
+
 // The next widget after w that Tab would reach.
 QWidget* NextTabStop(QWidget* w)
 {
@@ -49,7 +61,7 @@ TEST(DialogTemplates, FormControlsFollowTemplateWithIdsAndDialogUnitGeometry)
     ASSERT_EQ(form->controlCount, 39u);
     CVelmarView view;
     const QSize base = DialogBuilder::BaseUnits(DialogBuilder::DialogFont(*form));
-    EXPECT_EQ(view.size(), DialogBuilder::ToPixels(QRect(0, 0, 568, 387), base).size());
+    EXPECT_EQ(view.size(), UnitsToPixels(0, 0, 568, 387, base).size());
 
     EXPECT_EQ(view.GetDlgItem(1016), view.Grid());
     EXPECT_NE(qobject_cast<CGridCtrl*>(view.GetDlgItem(1016)), nullptr);
@@ -61,7 +73,7 @@ TEST(DialogTemplates, FormControlsFollowTemplateWithIdsAndDialogUnitGeometry)
         QWidget* w = children[i];
         EXPECT_EQ(DialogBuilder::ControlId(w), c.id);
         EXPECT_EQ(w->objectName().toStdString(), "ctl" + std::to_string(c.id));
-        const QRect expected = DialogBuilder::ToPixels(QRect(c.x, c.y, c.cx, c.cy), base);
+        const QRect expected = UnitsToPixels(c.x, c.y, c.cx, c.cy, base);
         EXPECT_EQ(w->pos(), expected.topLeft()) << c.id;
         EXPECT_EQ(w->width(), expected.width()) << c.id;
         if (c.kind != ControlKind::ComboDropList) {

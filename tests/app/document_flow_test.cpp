@@ -380,6 +380,52 @@ INSTANTIATE_TEST_SUITE_P(Answers, SaveChanges,
         SaveChangesCase{"Cancel", IDCANCEL, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Closing the window and choosing Exit both ask about unsaved changes: Yes
+// saves the edit over the file and closes, No closes and leaves the file as it
+// was, Cancel keeps the window and the edit.
+struct CloseCase {
+    const char* name;
+    bool throughExit; // File Exit, or the window's own close
+    int answer;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class CloseWithChanges : public DocumentFlow, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseWithChanges, AsksAndKeepsOrSavesTheEdit)
+{
+    const CloseCase& c = GetParam();
+    StartLoaded();
+    Edit(0x17);
+    f.answers = {c.answer};
+    if (c.throughExit)
+        ASSERT_TRUE(f.Frame()->Commands()->Execute(ID_APP_EXIT));
+    else
+        f.Frame()->close();
+
+    ASSERT_EQ(f.boxes.size(), 1u);
+    EXPECT_EQ(f.boxes[0].text, "English save radio.dig?");
+    EXPECT_EQ(f.boxes[0].type, MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+    EXPECT_EQ(f.Frame()->isVisible(), c.answer == IDCANCEL);
+    const std::string onDisk = TempDir::ReadFile(f.Path("radio.dig"));
+    ASSERT_EQ(onDisk.size(), 48u + 4096u);
+    EXPECT_EQ(static_cast<unsigned char>(onDisk[48 + 16]), c.answer == IDYES ? 0x17 : 0x42);
+    if (c.answer == IDCANCEL) {
+        EXPECT_TRUE(f.Doc()->IsModified());
+        EXPECT_EQ(f.Doc()->Image().bytes[16], 0x17);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CloseWithChanges,
+    ::testing::Values(CloseCase{"CloseYes", false, IDYES}, CloseCase{"CloseNo", false, IDNO},
+        CloseCase{"CloseCancel", false, IDCANCEL}, CloseCase{"ExitYes", true, IDYES},
+        CloseCase{"ExitNo", true, IDNO}, CloseCase{"ExitCancel", true, IDCANCEL}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DocumentFlow, DroppedFileAsksToSaveFirstThenLoadsWithoutClearQuestion)
 {
     StartEmpty();

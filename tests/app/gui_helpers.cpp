@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <gtest/gtest.h>
 
 #include <utility>
 
@@ -15,17 +16,19 @@ bool ActivateWindow(QWidget* window)
     return QTest::qWaitForWindowActive(window, 2000);
 }
 
-void WhenModalShown(std::function<void(QWidget*)> action)
+ModalAnswer::ModalAnswer(std::function<void(QWidget*)> action)
+    : m_timer(new QTimer(qApp))
 {
-    auto* timer = new QTimer(qApp);
+    QTimer* timer = m_timer;
     timer->setInterval(10);
     QElapsedTimer clock;
     clock.start();
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, action = std::move(action)] {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, shown = m_shown, action = std::move(action)] {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && modal->isVisible()) {
             timer->stop();
             timer->deleteLater();
+            *shown = true;
             action(modal);
         } else if (clock.elapsed() > 2000) {
             timer->stop();
@@ -33,4 +36,19 @@ void WhenModalShown(std::function<void(QWidget*)> action)
         }
     });
     timer->start();
+}
+
+ModalAnswer::~ModalAnswer()
+{
+    if (m_timer) {
+        m_timer->stop();
+        m_timer->deleteLater();
+    }
+    if (!*m_shown)
+        ADD_FAILURE() << "the dialog this test answers never showed";
+}
+
+ModalAnswer WhenModalShown(std::function<void(QWidget*)> action)
+{
+    return ModalAnswer(std::move(action));
 }

@@ -38,8 +38,9 @@ protected:
     // keeps the selection when empty) and presses button.
     void RunDialog(const std::string& pick, int button)
     {
-        WhenModalShown([this, pick, button](QWidget* dialog) {
+        const ModalAnswer answer = WhenModalShown([this, pick, button](QWidget* dialog) {
             auto* list = dialog->findChild<QComboBox*>(QStringLiteral("ctl1014"));
+            EXPECT_NE(list, nullptr) << "the language dialog has no list";
             if (list) {
                 for (int i = 0; i < list->count(); ++i)
                     entries.push_back(list->itemText(i).toStdString());
@@ -47,8 +48,12 @@ protected:
                 if (!pick.empty())
                     list->setCurrentIndex(list->findText(QString::fromStdString(pick)));
             }
-            if (auto* b = dialog->findChild<QAbstractButton*>(QStringLiteral("ctl%1").arg(button)))
+            if (auto* b = dialog->findChild<QAbstractButton*>(QStringLiteral("ctl%1").arg(button))) {
                 QTest::mouseClick(b, Qt::LeftButton);
+            } else {
+                ADD_FAILURE() << "the language dialog has no button " << button;
+                dialog->close();
+            }
         });
         QTest::keyClick(f.Frame(), Qt::Key_L, Qt::ControlModifier);
     }

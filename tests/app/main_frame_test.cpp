@@ -203,7 +203,7 @@ TEST_F(MainFrame, AboutBoxIsTranslatedAndClosesWithEscape)
             + "100=About Test\n1015=Test 1.0\n1027=Further line\n");
     ASSERT_TRUE(f.Start());
     std::string caption, product, further;
-    WhenModalShown([&](QWidget* dialog) {
+    const ModalAnswer answer = WhenModalShown([&](QWidget* dialog) {
         caption = dialog->windowTitle().toStdString();
         if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("ctl1015")))
             product = label->text().toStdString();

@@ -4,6 +4,7 @@
 #include "shell/main_frame.h"
 #include "shell/velmar_app.h"
 #include "templates/command_ids.h"
+#include "support/data_file_bytes.h"
 
 #include <QApplication>
 
@@ -36,12 +37,9 @@ std::string TestLanguage(
 
 std::string DataFileBytes(unsigned char marker, const std::string& signature)
 {
-    std::string bytes(48 + 4096, '\xFF');
-    const std::string header = signature + " v1.03";
-    bytes.replace(0, header.size(), header);
-    bytes.replace(header.size(), 48 - header.size(), 48 - header.size(), '\0');
-    bytes[48 + 16] = static_cast<char>(marker);
-    return bytes;
+    std::string image(4096, '\xFF');
+    image[16] = static_cast<char>(marker);
+    return DataFileWithImage(image, signature);
 }
 
 ShellFixture::ShellFixture() = default;

@@ -12,6 +12,7 @@
 #include "settings/settings_file.h"
 #include "shell/main_frame.h"
 #include "shell/velmar_app.h"
+#include "support/data_file_bytes.h"
 #include "support/radio_sim_process.h"
 #include "templates/command_ids.h"
 
@@ -163,6 +164,7 @@ TEST_F(BeyondGui, ExportWritesTheTableAndImportAsksWithEveryAdjustment)
     Start();
     CVelmarDoc* doc = f.Doc();
     CommitFrequency(*doc, 1, 1, "440.5");
+    doc->Image().bytes[16 + 12] = 0x01; // of the options, option8 alone set
     doc->SetModifiedFlag(false);
     doc->StartNewHistory();
 
@@ -173,7 +175,12 @@ TEST_F(BeyondGui, ExportWritesTheTableAndImportAsksWithEveryAdjustment)
     EXPECT_TRUE(f.fileDialogs[0].save);
     EXPECT_EQ(f.fileDialogs[0].filter, "CSV Files(*.csv)");
     EXPECT_EQ(f.fileDialogs[0].defaultName, "Item.csv");
-    EXPECT_EQ(TempDir::ReadFile(exported), ExportChannelsCsv(*doc, 16));
+    std::string expected = "channel,rxFreq,rxTone,txFreq,txTone,option5,narrowBand,highPower,option8,option9,"
+                           "option10,option11\r\n"
+                           "1,440.50000,Off,440.50000,Off,0,0,0,1,0,0,0\r\n";
+    for (int channel = 2; channel <= 16; ++channel)
+        expected += std::to_string(channel) + ",,,,,,,,,,,\r\n";
+    EXPECT_EQ(TempDir::ReadFile(exported), expected);
 
     // Cancel at the confirmation keeps the document.
     const std::string csv = f.Path("in.csv");
@@ -193,6 +200,8 @@ TEST_F(BeyondGui, ExportWritesTheTableAndImportAsksWithEveryAdjustment)
 
     f.chosenFiles.push_back(csv);
     ASSERT_TRUE(Commands()->Execute(ID_FILE_IMPORT_CHANNELS));
+    ASSERT_EQ(f.boxes.size(), 2u) << "OK at the confirmation imports";
+    EXPECT_EQ(f.boxes[1].type, MB_OKCANCEL | MB_ICONEXCLAMATION);
     EXPECT_EQ(doc->GetFreqText(2, true), "439.12500");
     EXPECT_EQ(doc->GetFreqText(2, false), "520.00000");
     EXPECT_TRUE(doc->IsModified());
@@ -221,15 +230,12 @@ TEST_F(BeyondGui, ABadFileIsRefusedWithItsLineAndNothingChanges)
 // The document's image as a data file the virtual radio serves.
 std::string MemoryFile(const RadioImage& image)
 {
-    std::string bytes = "Tavro Radio Program data v1.03";
-    bytes.resize(48, '\0');
-    bytes.append(image.bytes.begin(), image.bytes.end());
-    return bytes;
+    return DataFileWithImage(std::string(image.bytes.begin(), image.bytes.end()));
 }
 
-void ClickOkWhenShown(bool checkVerify)
+ModalAnswer ClickOkWhenShown(bool checkVerify)
 {
-    WhenModalShown([checkVerify](QWidget* dialog) {
+    return WhenModalShown([checkVerify](QWidget* dialog) {
         if (checkVerify) {
             auto* verify = dialog->findChild<QCheckBox*>(QStringLiteral("ctl1190"));
             if (verify && verify->isVisible())
@@ -276,7 +282,7 @@ TEST_F(BeyondGui, VerifyRadioNamesWhatDiffersAndWhatItCouldNotRead)
 
         const RadioImage before = f.Doc()->Image();
         f.boxes.clear();
-        ClickOkWhenShown(false);
+        const ModalAnswer ok = ClickOkWhenShown(false);
         ASSERT_TRUE(Commands()->Execute(ID_VERIFY_RADIO));
         ASSERT_EQ(f.boxes.size(), 1u);
         EXPECT_EQ(f.boxes[0].text, c.text);
@@ -293,14 +299,16 @@ TEST_F(BeyondGui, VerifyAfterWritingIsRememberedAndReadsTheRadioBack)
     ASSERT_FALSE(radio.path().empty());
     WritePrivateProfileString("ports", "COM1", radio.path(), SettingsFile());
 
-    ClickOkWhenShown(true);
-    ASSERT_TRUE(Commands()->Execute(ID_WRITE_RADIO));
+    {
+        const ModalAnswer ok = ClickOkWhenShown(true);
+        ASSERT_TRUE(Commands()->Execute(ID_WRITE_RADIO));
+    }
     EXPECT_EQ(GetPrivateProfileString("setup", "verify", "", 8, SettingsFile()), "1");
     ASSERT_EQ(f.boxes.size(), 1u);
     EXPECT_EQ(f.boxes[0].text, "The radio holds exactly the data of the open document.");
 
     // Read offers no check box.
-    WhenModalShown([](QWidget* dialog) {
+    const ModalAnswer cancel = WhenModalShown([](QWidget* dialog) {
         auto* verify = dialog->findChild<QCheckBox*>(QStringLiteral("ctl1190"));
         EXPECT_TRUE(verify && !verify->isVisible());
         if (auto* cancel = dialog->findChild<QAbstractButton*>(QStringLiteral("ctl2")))

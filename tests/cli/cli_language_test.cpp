@@ -4,6 +4,7 @@
 // text formatter and the two shipped language files' CLI entries.
 
 #include "cli/cli_text.h"
+#include "support/cli_runner.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -114,14 +115,6 @@ struct Outcome
     std::string err;
 };
 
-std::string Quote(const std::string& arg)
-{
-    std::string quoted = "'";
-    for (char c : arg)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 struct LanguageCase
 {
     const char* name;
@@ -158,13 +151,14 @@ protected:
 
     Outcome Run(const std::vector<std::string>& args)
     {
-        std::string command = Quote(std::string(VELMAR_BIN_DIR) + "/velmar-cli") + " --settings "
-            + Quote(dir.file("setting.ini"));
+        std::string command = ShellQuote(std::string(VELMAR_BIN_DIR) + "/velmar-cli") + " --settings "
+            + ShellQuote(dir.file("setting.ini"));
         static const std::map<std::string, std::string> kFiles
             = { { "A", "a.dig" }, { "B", "b.dig" }, { "C", "c.csv" } };
         for (const std::string& arg : args)
-            command += " " + Quote(kFiles.contains(arg) ? dir.file(kFiles.at(arg)) : arg);
-        command += " >" + Quote(dir.file("out.txt")) + " 2>" + Quote(dir.file("err.txt")) + " </dev/null";
+            command += " " + ShellQuote(kFiles.contains(arg) ? dir.file(kFiles.at(arg)) : arg);
+        command += " >" + ShellQuote(dir.file("out.txt")) + " 2>" + ShellQuote(dir.file("err.txt"))
+            + " </dev/null";
         const int status = std::system(command.c_str());
         Outcome outcome;
         outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

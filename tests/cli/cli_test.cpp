@@ -165,6 +165,35 @@ TEST_F(CliTest, SetAppliesFieldsInOrderThroughTheTableRules)
     }
 }
 
+// Each option field is one bit of the channel's flag byte (byte 12 of its
+// record in the image): with all others clear, the file holds that bit alone
+// (and the reserved bit 1 as it was) and show names only that field's column.
+TEST_F(CliTest, EachOptionFieldSetsItsOwnFlagBit)
+{
+    const struct {
+        const char* field;
+        int bit;
+    } cases[] = {{"option5", 4}, {"narrowBand", 2}, {"highPower", 3}, {"option8", 0}, {"option9", 5},
+        {"option10", 6}, {"option11", 7}};
+    const char* const clear[] = {"Yes", "Wide", "Low", "Yes", "Yes", "Yes", "Yes"};
+    const char* const set[] = {"No", "Narrow", "High", "No", "No", "No", "No"};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].field);
+        New();
+        std::vector<std::string> args = {"set", dig, "--channel", "3", "rxFreq=440"};
+        for (const auto& c : cases)
+            args.push_back(std::string(c.field) + "=0");
+        args.push_back(std::string(cases[i].field) + "=1");
+        const Result result = Run(args);
+        ASSERT_EQ(result.code, 0) << result.err;
+        EXPECT_EQ(static_cast<std::uint8_t>(TempDir::ReadFile(dig)[48 + 16 * 3 + 12]), 0x02 | 1 << cases[i].bit);
+        std::string line = "3\t440.00000\tOff\t440.00000\tOff";
+        for (std::size_t column = 0; column < std::size(cases); ++column)
+            line += std::string("\t") + (column == i ? set : clear)[column];
+        EXPECT_EQ(ChannelLine(3), line);
+    }
+}
+
 TEST_F(CliTest, PriorityFollowsAClearedChannel)
 {
     New();

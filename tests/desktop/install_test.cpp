@@ -2,6 +2,7 @@
 // temporary prefix, then the installed launchers run with a fresh XDG config
 // folder, on the offscreen platform, as a new user and again after an update.
 
+#include "support/cli_runner.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -28,14 +29,6 @@ const char* const kSeededFiles[] = { "setting.ini", "english.lang", "chinese.lan
 const char* const kSharedFiles[]
     = { "man/man1/velmar.1.gz", "man/man1/velmar-cli.1.gz", "bash-completion/completions/velmar-cli",
           "metainfo/org.velmar.Velmar.metainfo.xml", "doc/velmar/copyright", "doc/velmar/changelog.gz" };
-
-std::string Quote(const std::string& text)
-{
-    std::string quoted = "'";
-    for (const char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
 
 struct ShellRun
 {
@@ -77,8 +70,8 @@ protected:
             ::flock(lock, LOCK_EX);
         const bool hadManifest = fs::exists(manifest);
         const std::string kept = hadManifest ? TempDir::ReadFile(manifest) : std::string();
-        s_install = Shell(std::string(VELMAR_CMAKE_COMMAND) + " --install " + Quote(build) + " --prefix "
-            + Quote(Prefix()));
+        s_install = Shell(std::string(VELMAR_CMAKE_COMMAND) + " --install " + ShellQuote(build) + " --prefix "
+            + ShellQuote(Prefix()));
         std::error_code ec;
         if (hadManifest)
             TempDir::WriteFile(manifest, kept);
@@ -106,10 +99,10 @@ protected:
     ShellRun Launch(
         const std::string& program, const std::string& args, const std::string& extraEnv = "") const
     {
-        return Shell("env -u VELMAR_HOME HOME=" + Quote(m_user.file("home"))
-            + " XDG_CONFIG_HOME=" + Quote(m_user.file("config")) + " XDG_RUNTIME_DIR=" + Quote(m_user.path())
+        return Shell("env -u VELMAR_HOME HOME=" + ShellQuote(m_user.file("home")) + " XDG_CONFIG_HOME="
+            + ShellQuote(m_user.file("config")) + " XDG_RUNTIME_DIR=" + ShellQuote(m_user.path())
             + " QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 LC_ALL= LC_MESSAGES= " + extraEnv + " "
-            + Quote(Prefix() + "/bin/" + program) + " " + args);
+            + ShellQuote(Prefix() + "/bin/" + program) + " " + args);
     }
     std::string Config(const std::string& name = "") const
     {
@@ -140,7 +133,7 @@ TEST_F(InstallTest, PutsProgramsFilesLaunchersAndDesktopIntegrationInPlace)
     EXPECT_NE(desktop.find("MimeType=application/x-velmar-dig;"), std::string::npos);
     if (Shell("sh -c 'command -v desktop-file-validate'").code == 0) {
         const ShellRun check
-            = Shell("desktop-file-validate " + Quote(Prefix() + "/share/applications/velmar.desktop"));
+            = Shell("desktop-file-validate " + ShellQuote(Prefix() + "/share/applications/velmar.desktop"));
         EXPECT_EQ(check.code, 0) << check.output;
     }
     const std::string mime = TempDir::ReadFile(Prefix() + "/share/mime/packages/velmar.xml");
@@ -207,8 +200,8 @@ TEST_F(InstallTest, ConfigFolderFollowsXdgRulesAndAnExplicitHomeWins)
     // A VELMAR_HOME set by the caller is used as it is, and nothing is copied.
     TempDir own;
     TempDir::WriteFile(own.file("setting.ini"), "[ports]\nCOM2=/nonexistent/velmar-own-home\n");
-    const ShellRun run = Shell("env VELMAR_HOME=" + Quote(own.path()) + " XDG_CONFIG_HOME="
-        + Quote(m_user.file("config")) + " " + Quote(Prefix() + "/bin/velmar-cli") + " ports");
+    const ShellRun run = Shell("env VELMAR_HOME=" + ShellQuote(own.path()) + " XDG_CONFIG_HOME="
+        + ShellQuote(m_user.file("config")) + " " + ShellQuote(Prefix() + "/bin/velmar-cli") + " ports");
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_NE(run.output.find("/nonexistent/velmar-own-home"), std::string::npos) << run.output;
     EXPECT_FALSE(fs::exists(Config()));

@@ -6,6 +6,7 @@
 #include "radio/port_diagnosis.h"
 #include "settings/lang_string.h"
 #include "settings/settings_file.h"
+#include "support/child_process.h"
 #include "support/fake_devices.h"
 #include "support/temp_dir.h"
 
@@ -24,6 +25,13 @@
 #include <vector>
 
 namespace {
+
+ChildLimits AsNobody()
+{
+    ChildLimits limits;
+    limits.unprivileged = true;
+    return limits;
+}
 
 namespace fs = std::filesystem;
 
@@ -106,18 +114,9 @@ TEST(PortPermissionDenied, HoldsForAUserOutsideTheDevicesGroup)
             TempDir::WriteFile(device, "");
             ::chmod(device.c_str(), c.mode);
         }
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
-                ::_exit(2);
-            ::_exit(PortPermissionDenied(device) ? 1 : 0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        ASSERT_NE(WEXITSTATUS(status), 2) << "could not become nobody";
-        EXPECT_EQ(WEXITSTATUS(status) == 1, c.denied) << c.name;
+        const int code = RunInChild([&] { return PortPermissionDenied(device) ? 1 : 0; }, AsNobody());
+        ASSERT_TRUE(code == 0 || code == 1) << "the child as nobody ended with " << code;
+        EXPECT_EQ(code == 1, c.denied) << c.name;
     }
 }
 
@@ -164,26 +163,21 @@ TEST(PortErrorMessage, NamesDeviceAndGroupWhenPermissionIsMissing)
         SetLanguageFile(std::string(VELMAR_RESOURCE_DIR) + "/" + c.language + ".lang");
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(fds[0]);
-            if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
-                ::_exit(2);
-            const std::string text = PortErrorMessage(3, ini);
-            const bool written
-                = ::write(fds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
-            ::_exit(written ? 0 : 3);
-        }
+        // The message is a few lines: it fits the pipe before anyone reads it.
+        const int code = RunInChild(
+            [&] {
+                ::close(fds[0]);
+                const std::string text = PortErrorMessage(3, ini);
+                return ::write(fds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 3;
+            },
+            AsNobody());
         ::close(fds[1]);
         std::string text;
         char buffer[512];
         for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
             text.append(buffer, static_cast<std::size_t>(n));
         ::close(fds[0]);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.language << " " << c.mode;
+        ASSERT_EQ(code, 0) << c.language << " " << c.mode;
         EXPECT_EQ(text.find("Not Found"), std::string::npos) << text;
         for (const std::string& part : c.expected)
             EXPECT_NE(text.find(part), std::string::npos) << c.language << " " << c.mode << ": " << text;

@@ -320,6 +320,38 @@ TEST_F(ChannelTable, OptionChangeIsStoredAtOnceAndEscapeKeepsIt)
     EXPECT_EQ(Cell(1, 6), QStringLiteral("Narrow"));
 }
 
+// Each option column shows and edits its own bit of the channel's flag byte
+// (byte 12 of the record): with that bit alone set, only its column shows the
+// set entry, and choosing the other entry there clears that bit alone.
+TEST_F(ChannelTable, EachOptionColumnShowsAndEditsItsOwnFlagBit)
+{
+    const struct {
+        int column;
+        int bit;
+        const char* setText;
+        const char* clearText;
+    } cases[] = {{5, 4, "No", "Yes"}, {6, 2, "Narrow", "Wide"}, {7, 3, "High", "Low"}, {8, 0, "No", "Yes"},
+        {9, 5, "No", "Yes"}, {10, 6, "No", "Yes"}, {11, 7, "No", "Yes"}};
+    std::uint8_t& flags = doc->Image().bytes[16 * 1 + 12];
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        flags = static_cast<std::uint8_t>(1u << c.bit);
+        doc->UpdateAllViews(nullptr);
+        for (const auto& other : cases)
+            EXPECT_EQ(Cell(1, other.column), QString::fromLatin1(other.column == c.column ? c.setText : other.clearText))
+                << other.column;
+
+        ClickCell(1, c.column);
+        auto* options = Control<COptionCellCombo>(1018);
+        ASSERT_TRUE(options->isVisible());
+        EXPECT_EQ(options->currentText(), QString::fromLatin1(c.setText));
+        QTest::keyClick(options, Qt::Key_Up);
+        QTest::keyClick(options, Qt::Key_Return);
+        EXPECT_EQ(flags, 0x00);
+        EXPECT_EQ(Cell(1, c.column), QString::fromLatin1(c.clearText));
+    }
+}
+
 TEST_F(ChannelTable, OptionOpenedAndLeftUnchangedIsNoEdit)
 {
     ClickCell(1, 7);

@@ -196,6 +196,7 @@ struct SettingsCase {
     const char* name;
     std::string settings;
     int rows; // channel rows velmar-cli show prints
+    int models = 5; // [ModelInfo] entries the file gives (the shipped file has five)
 };
 
 void PrintTo(const SettingsCase& c, std::ostream* out)
@@ -226,11 +227,12 @@ TEST_P(HostileSettingsTest, ShowRunsWithTheRowsTheFileAllows)
     ASSERT_EQ(show.exitCode, 0) << show.err;
     EXPECT_EQ(ShownRows(show.out), c.rows) << show.out;
 
-    // The model reads its catalogue from the same file without tripping.
+    // The model reads its catalogue from the same file without tripping: a
+    // model the catalogue has is selected, one past its end keeps the last.
     CVelmarDoc doc;
     for (int model = 0; model <= 16; ++model) {
         doc.SelectModel(model);
-        EXPECT_GE(doc.GetModelIndex(), 0);
+        EXPECT_EQ(doc.GetModelIndex(), c.models == 0 ? 0 : std::min(model, c.models - 1)) << model;
         EXPECT_LE(doc.GetBandLimitText(-1).size(), 16u);
     }
     if (std::string_view(c.name).starts_with("Equivalent")) {
@@ -249,9 +251,9 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileSettingsTest,
         SettingsCase { "EquivalentCrLfAndBom", WithCrLfAndBom(Shipped("setting.ini")), 16 },
         SettingsCase { "EquivalentAfterAMegabyteLine", std::string(1 << 20, 'x') + "\n" + Shipped("setting.ini"), 16 },
         SettingsCase { "MegabyteValue", ShippedWithChannel(std::string(1 << 20, '7')), 16 },
-        SettingsCase { "BinaryGarbage", Noise(4096, 3), 0 },
-        SettingsCase { "DuplicateSections", Fixture("setting-duplicate-sections.ini"), 4 },
-        SettingsCase { "KeysWithoutValues", Fixture("setting-keys-without-values.ini"), 0 }),
+        SettingsCase { "BinaryGarbage", Noise(4096, 3), 0, 0 },
+        SettingsCase { "DuplicateSections", Fixture("setting-duplicate-sections.ini"), 4, 1 },
+        SettingsCase { "KeysWithoutValues", Fixture("setting-keys-without-values.ini"), 0, 0 }),
     [](const ::testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
 
 // ---- language files -------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,39 @@ TEST_F(ChannelEditTest, OptionsStoreTheListIndexAndShowTheirTexts)
     EXPECT_EQ(ChannelCellText(doc, 1, 7), "Low");
     SetChannelOption(doc, 1, 6, 0);
     EXPECT_EQ(ChannelCellText(doc, 1, 6), "Wide");
+}
+
+// Each option column owns one bit of the channel's flag byte (byte 12 of its
+// record), as the data format lays them out. A flag byte with only that bit
+// set, or only that bit clear, tells every column apart from every other.
+TEST_F(ChannelEditTest, EachOptionColumnReadsAndWritesItsOwnFlagBit)
+{
+    Fill(2, "439.125", "439.125");
+    std::uint8_t& flags = doc.Image().bytes[16 * 2 + 12];
+    const struct {
+        int column;
+        int bit;
+        const char* setText;
+    } cases[] = {{5, 4, "No"}, {6, 2, "Narrow"}, {7, 3, "High"}, {8, 0, "No"}, {9, 5, "No"}, {10, 6, "No"},
+        {11, 7, "No"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        const auto only = static_cast<std::uint8_t>(1u << c.bit);
+        flags = 0x00;
+        SetChannelOption(doc, 2, c.column, 1);
+        EXPECT_EQ(flags, only);
+        flags = 0xFF;
+        SetChannelOption(doc, 2, c.column, 0);
+        EXPECT_EQ(flags, static_cast<std::uint8_t>(~only));
+
+        flags = only;
+        for (const auto& other : cases) {
+            EXPECT_EQ(GetChannelOption(doc, 2, other.column), other.column == c.column ? 1 : 0) << other.column;
+            if (other.column == c.column) {
+                EXPECT_EQ(ChannelCellText(doc, 2, other.column), c.setText);
+            }
+        }
+    }
 }
 
 TEST_F(ChannelEditTest, RowsAndColumnsOutsideTheTableChangeNothing)

@@ -68,9 +68,11 @@ TEST(FrequencyCodec, PackingStaysInsideEightDigits)
 TEST(FrequencyCodec, ByteThreeAbove0x99MeansNoFrequency)
 {
     const std::uint8_t marked[] = {0x00, 0x00, 0x00, 0xA0};
+    const std::uint8_t justAbove[] = {0x00, 0x00, 0x00, 0x9A};
     const std::uint8_t highest[] = {0x99, 0x99, 0x99, 0x99};
     const std::uint8_t reset[] = {0xFF, 0xFF, 0xFF, 0xFF};
     EXPECT_EQ(FormatFreqText(marked), "");
+    EXPECT_EQ(FormatFreqText(justAbove), "");
     EXPECT_EQ(FormatFreqText(reset), "");
     EXPECT_EQ(FormatFreqText(highest), "999.99999");
 }
@@ -111,6 +113,7 @@ TEST(ToneCodec, CodeToText)
     } cases[] = {
         {0x0885, "88.5"}, {0x0670, "67.0"}, {0x2541, "254.1"}, {0x8023, "D023N"}, {0xC754, "D754I"},
         {0xFFFF, "Off"}, {0xFF12, "Off"}, {0x1AB3, "1ab.3"}, // non-BCD digits print as hex
+        {0xA223, "D223N"}, {0xE223, "D223I"}, // inverted from 0xC0 up, whatever bit 5
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,6 +1,7 @@
 #include "model/model_env.h"
 #include "model/velmar_doc.h"
 #include "platform/archive.h"
+#include "support/data_file_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,10 @@ const std::string kResetText = "Tavro Radio Program data v1.03";
 // byte i is i & 0xFF.
 std::string PatternFile(const std::string& version = " v1.03")
 {
-    std::string bytes = "Tavro Radio Program data" + version;
-    bytes.resize(48, '\x5A');
+    std::string image;
     for (int i = 0; i < 4096; ++i)
-        bytes += static_cast<char>(i & 0xFF);
-    return bytes;
+        image += static_cast<char>(i & 0xFF);
+    return DataFileWithImage(image, "Tavro Radio Program data", version, '\x5A');
 }
 
 class DataFileTest : public ::testing::Test {

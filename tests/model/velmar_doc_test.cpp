@@ -157,6 +157,10 @@ TEST_F(VelmarDocTest, ChannelPredicates)
     EXPECT_TRUE(doc.IsTxEmpty(3));
     EXPECT_TRUE(doc.IsSimplex(4)); // two empty frequencies are equal
     EXPECT_FALSE(doc.IsSimplex(3));
+    // 446.00625 against 146.00625: only the highest byte differs.
+    put(5, RadioImage::kRxFreq, {0x25, 0x06, 0x60, 0x44});
+    put(5, RadioImage::kTxFreq, {0x25, 0x06, 0x60, 0x14});
+    EXPECT_FALSE(doc.IsSimplex(5));
     EXPECT_TRUE(doc.IsSameTone(4));
     doc.SetToneText(4, true, "88.5");
     EXPECT_FALSE(doc.IsSameTone(4));

@@ -5,6 +5,7 @@
 #include "platform/profile.h"
 #include "radio/serial_link.h"
 #include "support/cli_runner.h"
+#include "support/data_file_bytes.h"
 #include "support/fake_devices.h"
 
 #include <csignal>
@@ -21,11 +22,9 @@ using CliResult = CliRun;
 
 std::string DataFile(unsigned char fill, unsigned char marker)
 {
-    std::string bytes = "Tavro Radio Program data v1.03";
-    bytes.resize(48, '\0');
-    bytes.append(4096, static_cast<char>(fill));
-    bytes[48 + 0x500] = static_cast<char>(marker);
-    return bytes;
+    std::string image(4096, static_cast<char>(fill));
+    image[0x500] = static_cast<char>(marker);
+    return DataFileWithImage(image);
 }
 
 class CliRadioTest : public RadioFixture
@@ -200,6 +199,7 @@ TEST_F(CliRadioTest, InterruptCancelsTheTransfer)
     cli.Signal(SIGINT);
     EXPECT_EQ(cli.Wait(60000), 8);
     EXPECT_NE(cli.Err().find("cancelled"), std::string::npos);
+    WaitIdle();
     EXPECT_LT(CountPcFrames(pc_frame::Handshake("VLMPROG")), 10) << "the handshake tries stop at once";
     EXPECT_EQ(TempDir::ReadFile(output), DataFile(0x11, 0x22));
 }
@@ -324,6 +324,7 @@ TEST_F(CliRadioTest, ACableNoNumberLeadsToIsListedFoundAndKept)
         EXPECT_EQ(GetPrivateProfileString("ports", "COM9", "", 4096, ini), cable);
         EXPECT_EQ(GetPrivateProfileInt("setup", "com", 0, ini), 9);
     }
+    WaitIdle();
     EXPECT_EQ(CountPcFrames(pc_frame::Handshake("VLMPROG")), 2) << "one handshake a read";
     EXPECT_EQ(Cli({ "ports" }).out.find("ttyACM0"), std::string::npos) << "COM9 leads to it now";
 }

@@ -199,7 +199,7 @@ TEST_F(FleetWriterTest, OnceWritesEveryPortAsASingleWriteWould)
     EXPECT_EQ(PcFrames(LogOf(4)), std::vector<WireFrame>(10, handshake));
     EXPECT_TRUE(PcFramesStartingWith(LogOf(3), 0x62).empty()) << "no end command after a failed write";
     for (const int port : { 1, 2, 3, 4 })
-        EXPECT_TRUE(MalformedFrames(LogOf(port)).empty());
+        EXPECT_TRUE(ProtocolFaults(LogOf(port)).empty());
 }
 
 TEST_F(FleetWriterTest, StopEndsEveryWorkerBetweenBlocks)

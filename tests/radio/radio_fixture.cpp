@@ -1,6 +1,9 @@
 #include "radio/radio_fixture.h"
 
 #include "support/radio_settings.h"
+#include "support/temp_dir.h"
+
+#include <iostream>
 
 void RadioFixture::StartRadio(std::vector<std::string> args)
 {
@@ -49,12 +52,26 @@ int RadioFixture::WaitForPcFrames(const WireFrame& frame, int count) const
     return ::WaitForPcFrames(logFile, frame, count, 2000);
 }
 
+void RadioFixture::WaitIdle() const
+{
+    ASSERT_NE(radio, nullptr);
+    ASSERT_TRUE(radio->WaitIdle(logFile)) << "the radio gave no idle mark";
+}
+
+std::vector<Said> RadioFixture::Conversation() const
+{
+    return Dialogue(logFile);
+}
+
 void RadioFixture::TearDown()
 {
-    if (malformedOnPurpose)
-        return;
-    for (const LoggedFrame& f : MalformedFrames(logFile))
-        ADD_FAILURE() << "the radio found a frame of the PC malformed: " << f.note;
+    if (!faultsOnPurpose) {
+        for (const LoggedFrame& f : ProtocolFaults(logFile))
+            ADD_FAILURE() << "the radio found a frame of the PC at fault: " << f.note;
+    }
+    // What the radio saw is what explains a failure.
+    if (HasFailure())
+        std::cout << "The radio's log:\n" << TempDir::ReadFile(logFile);
 }
 
 std::vector<unsigned char> RadioFixture::StopAndReadMemory()

@@ -28,7 +28,8 @@ protected:
     void WriteSettings(const std::map<std::string, std::string>& setup = {});
 
     // Every test ends with the radio having found no frame of the PC
-    // malformed, unless it says it sends such frames on purpose.
+    // malformed or out of order, unless it says it sends such frames on
+    // purpose.
     void TearDown() override;
 
     // Frames the radio logged so far (PC frames and radio replies).
@@ -40,6 +41,11 @@ protected:
     // Waits (up to 2 s) until the radio has logged frame count times, for
     // frames that get no answer; returns the count.
     int WaitForPcFrames(const WireFrame& frame, int count) const;
+    // Waits until the radio has handled everything sent to it so far (its
+    // idle mark); only then may a test conclude that a frame was not sent.
+    void WaitIdle() const;
+    // Both sides' frames so far, without the radio's notes.
+    std::vector<Said> Conversation() const;
     // Stops the radio and returns its memory as it wrote it on exit.
     std::vector<unsigned char> StopAndReadMemory();
 
@@ -48,7 +54,7 @@ protected:
     std::string logFile = dir.file("radio.log");
     std::string dumpFile = dir.file("radio.dig");
     std::unique_ptr<RadioSimProcess> radio;
-    bool malformedOnPurpose = false;
+    bool faultsOnPurpose = false;
 };
 
 // The radio's built-in memory (what a fresh radio answers), read once.

@@ -55,6 +55,7 @@ TEST_F(TestModeTest, FullReadTakesTheFirstKilobyteWithoutLookingAtHeaders)
     EXPECT_TRUE(Equal(0x3B6, 0x400, memory)) << "including the calibration block";
     EXPECT_TRUE(std::all_of(image.begin() + 0x400, image.end(), [](unsigned char b) { return b == 0x11; }));
     // One attempt per block, the wrong address notwithstanding.
+    WaitIdle();
     EXPECT_EQ(
         PcFrames(), Transcript({ Connect("VLMPROG"), { kPasswordQuery, kAck }, ReadRequests(0, 128, true) }));
 }
@@ -73,17 +74,22 @@ TEST_F(TestModeTest, DebugModeSendsCalibrationLiveAndWriteAllEndsIt)
     EXPECT_EQ(procedures.DebugMode(), 0);
     EXPECT_FALSE(link.IsOpen());
 
-    // The full read, debug mode's calibration read and its two live frames,
-    // then 0x62 before the new handshake of the write-all.
+    // The full read, each block acknowledged; debug mode's calibration read,
+    // sent back live instead of acknowledged, and a second live frame; then
+    // 0x62 before the new handshake of the write-all, whose blocks the radio
+    // acknowledges.
     std::array<unsigned char, 4096> calibrated = image;
     calibrated[0x3F2] = DefaultRadioMemory()[0x3F2];
     calibrated[0x3F6] = DefaultRadioMemory()[0x3F6];
-    EXPECT_EQ(PcFrames(),
-        Transcript(
-            { Connect("VLMPROG"), { kPasswordQuery, kAck }, ReadRequests(0, 128, true), Connect("VLMPROG"),
-                { kPasswordQuery, kAck, ReadRequest(0x3F0), Calibration(calibrated.data()),
-                    Calibration(image.data()), kEnd },
-                Connect("VLMPROG"), Blocks(0, 128, image.data()) }));
+    const unsigned char* radioMemory = DefaultRadioMemory().data();
+    WaitIdle();
+    EXPECT_EQ(Conversation(),
+        dialogue::Transcript({ dialogue::Connect("VLMPROG"), dialogue::Password(radioMemory),
+            dialogue::Reads(0, 128, radioMemory), dialogue::Connect("VLMPROG"),
+            dialogue::Password(radioMemory),
+            { { "PC", ReadRequest(0x3F0) }, { "RADIO", Block(0x3F0, radioMemory) } },
+            dialogue::Calibration(calibrated.data()), dialogue::Calibration(image.data()), dialogue::End(),
+            dialogue::Connect("VLMPROG"), dialogue::Writes(0, 128, image.data()) }));
 
     const std::vector<unsigned char> memory = StopAndReadMemory();
     ASSERT_EQ(memory.size(), 4096u);
@@ -97,6 +103,7 @@ TEST_F(TestModeTest, WriteAllStopsAtARefusedBlockWithThePortOpen)
     EXPECT_EQ(procedures.WriteAll(), TestModeOutcome::WriteFailed);
     EXPECT_TRUE(link.IsOpen());
     // One attempt per block; no end command outside debug mode.
+    WaitIdle();
     EXPECT_EQ(PcFrames(), Transcript({ Connect("VLMPROG"), Blocks(0, 0x200 / 8 + 1, image.data()) }));
 }
 
@@ -106,7 +113,8 @@ TEST_F(TestModeTest, LeavingWithoutDebugModeSendsNothing)
     ASSERT_EQ(link.Open(1, 9600), 1);
     procedures.EndDebugMode();
     EXPECT_TRUE(link.IsOpen());
-    EXPECT_TRUE(Frames().empty());
+    WaitIdle();
+    EXPECT_TRUE(PcFrames().empty());
 }
 
 TEST_F(TestModeTest, LeavingDebugModeSendsTheEndCommandAndCloses)
@@ -115,7 +123,8 @@ TEST_F(TestModeTest, LeavingDebugModeSendsTheEndCommandAndCloses)
     ASSERT_EQ(procedures.StartDebugMode(), TestModeOutcome::Ok);
     procedures.EndDebugMode();
     EXPECT_FALSE(link.IsOpen());
-    EXPECT_EQ(WaitForPcFrames(kEnd, 1), 1);
+    WaitIdle();
+    EXPECT_EQ(CountPcFrames(kEnd), 1);
 }
 
 struct ProcedureFailure

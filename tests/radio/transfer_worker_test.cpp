@@ -101,9 +101,12 @@ TEST_F(TransferTest, ReadFillsExactlyTheClonedRangeAndReports100)
     EXPECT_TRUE(std::equal(image.begin(), image.begin() + kCloned, radioMemory.begin()));
     EXPECT_TRUE(std::equal(image.begin() + kCloned, image.end(), original.begin() + kCloned));
     EXPECT_TRUE(link.IsOpen()) << "the worker leaves the port open";
-    // Each block requested once, in ascending order, and acknowledged; nothing ends a read.
-    EXPECT_EQ(
-        PcFrames(), Transcript({ Connect("VLMPROG"), { kPasswordQuery, kAck }, ReadRequests(0, 126, true) }));
+    // The identification, the password and each block acknowledged; each
+    // block requested once, in ascending order; nothing ends a read.
+    WaitIdle();
+    EXPECT_EQ(Conversation(),
+        dialogue::Transcript({ dialogue::Connect("VLMPROG"), dialogue::Password(radioMemory.data()),
+            dialogue::Reads(0, 126, radioMemory.data()) }));
 }
 
 TEST_F(TransferTest, WriteSendsTheClonedRangeAndNothingElse)
@@ -114,7 +117,9 @@ TEST_F(TransferTest, WriteSendsTheClonedRangeAndNothingElse)
     EXPECT_EQ(job.status, WriteDone);
     EXPECT_EQ(job.progress, 100);
     // No password query; the end command is the caller's.
-    EXPECT_EQ(PcFrames(), Transcript({ Connect("VLMPROG"), Blocks(0, 126, image.data()) }));
+    WaitIdle();
+    EXPECT_EQ(Conversation(),
+        dialogue::Transcript({ dialogue::Connect("VLMPROG"), dialogue::Writes(0, 126, image.data()) }));
     const std::vector<unsigned char> memory = StopAndReadMemory();
     ASSERT_EQ(memory.size(), 4096u);
     EXPECT_TRUE(std::equal(memory.begin(), memory.begin() + kCloned, image.begin()));
@@ -226,7 +231,56 @@ TEST_F(TransferTest, PasswordOffSendsNoQueryAndComparesNothing)
     WriteSettings({ { "password", "0" } });
     Run(1);
     EXPECT_EQ(job.status, ReadDone);
-    EXPECT_EQ(CountPcFrames(kPasswordQuery), 0);
+    std::vector<unsigned char> radioMemory = DefaultRadioMemory();
+    const unsigned char codes[6] = { 35, 61, 9, 0xFF, 0xFF, 0xFF };
+    std::copy(codes, codes + 6, radioMemory.begin() + CloneProtocol::kPasswordOffset);
+    WaitIdle();
+    EXPECT_EQ(Conversation(),
+        dialogue::Transcript({ dialogue::Connect("VLMPROG"), dialogue::Reads(0, 126, radioMemory.data()) }));
+}
+
+// A radio that is slow to acknowledge the handshake is tried exactly ten
+// times: the tenth acknowledge still connects, an eleventh try never comes.
+TEST_F(TransferTest, TheHandshakeIsTriedTenTimes)
+{
+    const struct
+    {
+        const char* garbledAcks;
+        int status;
+    } cases[] = { { "9", ReadDone }, { "10", PortError } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.garbledAcks);
+        radio.reset();
+        StartRadio({ "--garbage-acks", c.garbledAcks });
+        WriteSettings({ { "password", "0" } });
+        link.Close();
+        job.status = Idle;
+        Run(1);
+        EXPECT_EQ(job.status, c.status);
+        WaitIdle();
+        EXPECT_EQ(CountPcFrames(Handshake("VLMPROG")), 10);
+        EXPECT_EQ(CountPcFrames(kIdentRequest), c.status == ReadDone ? 1 : 0);
+    }
+}
+
+// With the search off, only the configured port is tried, ten times, even
+// when another port has a radio that would answer.
+TEST_F(TransferTest, SearchOffNeverTriesAnotherPort)
+{
+    StartRadio({ "--silent" });
+    const std::string otherLog = dir.file("other.log");
+    RadioSimProcess other({ "--log", otherLog });
+    ASSERT_TRUE(other.Started());
+    WriteSettings({ { "searchcom", "0" } }, { { 1, radio->path() }, { 3, other.path() } });
+    for (const int isRead : { 1, 0 }) {
+        Run(isRead);
+        EXPECT_EQ(job.status, PortError);
+    }
+    WaitIdle();
+    EXPECT_EQ(PcFrames(), std::vector<WireFrame>(20, Handshake("VLMPROG")));
+    ASSERT_TRUE(other.WaitIdle(otherLog));
+    EXPECT_EQ(Dialogue(otherLog), std::vector<Said> {}) << "the radio on COM3 heard nothing";
+    EXPECT_EQ(GetPrivateProfileInt("setup", "com", 0, ini), 1);
 }
 
 TEST_F(TransferTest, MatchingPasswordReads)
@@ -265,6 +319,7 @@ TEST_F(TransferTest, CancelStopsAfterTheBlockInProgress)
     WriteSettings();
     Run(1, [](const Sample& s) { return s.status == Reading && s.progress >= 20; });
     EXPECT_EQ(job.status, Reading);
+    WaitIdle();
     const std::vector<WireFrame> requests = PcFramesStartingWith(0x52);
     const int requested = static_cast<int>(requests.size());
     EXPECT_LT(requested, 126);
@@ -279,6 +334,7 @@ TEST_F(TransferTest, CancelDuringWriteStopsAfterTheBlockInProgress)
     WriteSettings();
     Run(0, [](const Sample& s) { return s.status == Writing && s.progress >= 20; });
     EXPECT_EQ(job.status, Writing);
+    WaitIdle();
     const std::vector<WireFrame> blocks = PcFramesStartingWith(0x57);
     const int written = static_cast<int>(blocks.size());
     EXPECT_LT(written, 126);
@@ -297,6 +353,7 @@ TEST_F(TransferTest, CancelEndsHandshakeTries)
         return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(200);
     });
     EXPECT_EQ(job.status, Idle);
+    WaitIdle();
     EXPECT_LT(CountPcFrames(Handshake("VLMPROG")), 10);
 }
 
@@ -311,6 +368,7 @@ TEST_F(TransferTest, CancelEndsThePortSearch)
     EXPECT_EQ(job.status, SearchingPort);
     EXPECT_EQ(job.foundPort, 2);
     EXPECT_EQ(GetPrivateProfileInt("setup", "com", 0, ini), 1);
+    WaitIdle();
     EXPECT_LT(CountPcFrames(Handshake("VLMPROG")), 3 * 10);
 }
 

@@ -10,6 +10,7 @@
 #include "radio/test_mode_radio.h"
 #include "radio/transfer_job.h"
 #include "radio/transfer_worker.h"
+#include "support/data_file_bytes.h"
 
 #include <algorithm>
 #include <array>
@@ -20,11 +21,10 @@ namespace {
 
 std::string DataFile(unsigned char seed)
 {
-    std::string bytes = "Tavro Radio Program data v1.03";
-    bytes.resize(48, '\0');
+    std::string image;
     for (int i = 0; i < 4096; ++i)
-        bytes += static_cast<char>(i * 13 + seed);
-    return bytes;
+        image += static_cast<char>(i * 13 + seed);
+    return DataFileWithImage(image);
 }
 
 class VirtualRadioTest : public RadioFixture
@@ -138,7 +138,7 @@ WireFrame WithData(WireFrame head)
 TEST_P(MalformedFrameTest, IsLoggedAndNotAnswered)
 {
     const MalformedCase& c = GetParam();
-    malformedOnPurpose = true;
+    faultsOnPurpose = true;
     StartRadio({});
     WriteSettings({ { "password", "0" } });
     link.SetSettingsPath(ini);

@@ -116,7 +116,7 @@ protected:
     {
         RadioUiFixture::TearDown();
         for (int n = 1; n <= kRadios; ++n) {
-            for (const LoggedFrame& f : MalformedFrames(LogOf(n)))
+            for (const LoggedFrame& f : ProtocolFaults(LogOf(n)))
                 ADD_FAILURE() << "radio " << n << " found a frame of the PC malformed: " << f.note;
         }
     }

@@ -129,6 +129,7 @@ void RadioUiFixture::Drive(
     const std::function<void()>& modal, const std::function<bool(QWidget*)>& tick, int limitMs)
 {
     bool scripted = false;
+    bool shown = false;
     bool timedOut = false;
     QElapsedTimer clock;
     clock.start();
@@ -142,12 +143,14 @@ void RadioUiFixture::Drive(
                 d->reject();
             return;
         }
+        shown = shown || dialog;
         if (!scripted && dialog)
             scripted = tick(dialog);
     });
     timer.start();
     modal();
     timer.stop();
+    EXPECT_TRUE(shown) << "no dialog showed";
     EXPECT_FALSE(timedOut) << "a dialog was still open after " << limitMs << " ms";
 }
 
@@ -213,10 +216,16 @@ bool RadioUiFixture::WaitForPcFrames(const WireFrame& frame, int count, int ms) 
     return ::WaitForPcFrames(logFile, frame, count, ms) >= count;
 }
 
+void RadioUiFixture::WaitIdle() const
+{
+    ASSERT_NE(radio, nullptr);
+    ASSERT_TRUE(radio->WaitIdle(logFile)) << "the radio gave no idle mark";
+}
+
 void RadioUiFixture::TearDown()
 {
-    for (const LoggedFrame& f : MalformedFrames(logFile))
-        ADD_FAILURE() << "the radio found a frame of the PC malformed: " << f.note;
+    for (const LoggedFrame& f : ProtocolFaults(logFile))
+        ADD_FAILURE() << "the radio found a frame of the PC at fault: " << f.note;
 }
 
 Memory RadioUiFixture::StopAndReadMemory()

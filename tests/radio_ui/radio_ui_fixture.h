@@ -79,7 +79,8 @@ protected:
     static void ClickNow(QWidget* dialog, int id);
     static QString ControlText(QWidget* dialog, int id);
 
-    // Every test ends with the radio having found no frame of the PC malformed.
+    // Every test ends with the radio having found no frame of the PC malformed
+    // or out of order.
     void TearDown() override;
 
     std::vector<LoggedFrame> Frames() const;
@@ -89,6 +90,9 @@ protected:
     // Waits up to ms for the radio to log frame count times (it logs what it
     // has read, a moment after the PC wrote it).
     bool WaitForPcFrames(const WireFrame& frame, int count, int ms = 2000) const;
+    // Waits until the radio has handled everything sent to it so far (its
+    // idle mark); only then may a test conclude that a frame was not sent.
+    void WaitIdle() const;
     Memory StopAndReadMemory();
     std::string SetupValue(const std::string& key) const;
 

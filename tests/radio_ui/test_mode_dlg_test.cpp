@@ -27,10 +27,14 @@ constexpr int kStartDebugId = 1169;
 constexpr int kWriteAllId = 1170;
 constexpr int kCalibration = 0x3F0;
 
-void Key(QWidget* target, QEvent::Type type, int key, bool autoRepeat = false)
+// Delivers a key where the user's keys go: to the dialog's focused control,
+// through the event filters on the way and up to the dialog when unused.
+void Key(QWidget* dialog, QEvent::Type type, int key, bool autoRepeat = false)
 {
+    QWidget* focused = dialog->focusWidget();
+    EXPECT_NE(focused, nullptr) << "no control of the dialog has the focus";
     QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
-    QApplication::sendEvent(target, &event);
+    QApplication::sendEvent(focused ? focused : dialog, &event);
 }
 
 QRect SubControl(QScrollBar* bar, QStyle::SubControl part)
@@ -111,7 +115,8 @@ TEST_F(TestModeTest, AWrongPasswordIsRefusedWithoutTalkingToTheRadio)
     EXPECT_EQ(boxes[0].text, Text("IDS_ERROR_PASSWORD"));
     EXPECT_EQ(boxes[0].type, MB_OK | MB_ICONERROR);
     EXPECT_FALSE(calibrationOpened);
-    EXPECT_TRUE(Frames().empty());
+    WaitIdle();
+    EXPECT_TRUE(PcFrames().empty());
     EXPECT_TRUE(Doc()->Image().bytes == before);
 }
 
@@ -231,6 +236,38 @@ TEST_F(TestModeTest, DebugModeSendsOneLiveFramePerCommittedChangeAndWriteAllEnds
     EXPECT_EQ(StopAndReadMemory()[kCalibration], 3);
 }
 
+// A block the radio refuses stops the write-all there, with the write failure
+// box: the blocks before it written, nothing after it sent.
+TEST_F(TestModeTest, WriteAllRefusedShowsTheWriteFailureBox)
+{
+    StartRadio(MarkedMemory(), { "--refuse-write", "0x200" });
+    WriteSettings();
+    StartApp();
+
+    bool clicked = false;
+    RunTestMode("secret", [&](CTestModeDlg* dialog) {
+        if (!clicked) {
+            // After the full read that opened the dialog.
+            Doc()->Image().bytes[0x08] = 0x5A;
+            Doc()->Image().bytes[0x208] = 0xA5;
+            ClickLater(dialog, kWriteAllId);
+            clicked = true;
+            return false;
+        }
+        return !boxes.empty();
+    });
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, Text("IDS_PROMPT_WRITEFAIL"));
+    EXPECT_EQ(boxes[0].caption, Text("IDS_PROMPT"));
+    EXPECT_EQ(boxes[0].type, unsigned(MB_OK));
+    WaitIdle();
+    EXPECT_EQ(PcFramesStartingWith(0x57), pc_frame::Blocks(0, 0x200 / 8 + 1, Doc()->Image().bytes.data()));
+    const Memory radioMemory = StopAndReadMemory();
+    EXPECT_EQ(radioMemory[0x08], 0x5A);
+    EXPECT_NE(radioMemory[0x208], 0xA5);
+}
+
 TEST_F(TestModeTest, CancelInDebugModeSendsTheEndCommandAndClosesThePort)
 {
     StartRadio(MarkedMemory());
@@ -248,6 +285,7 @@ TEST_F(TestModeTest, CancelInDebugModeSendsTheEndCommandAndClosesThePort)
 
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(WaitForPcFrames(pc_frame::kEnd, 1));
+    WaitIdle();
     EXPECT_EQ(CountPcFrames(pc_frame::kEnd), 1);
     EXPECT_FALSE(App()->GetSerialLink().IsOpen());
 }
@@ -273,6 +311,9 @@ protected:
             [&](QWidget* modal) {
                 if (modal != &dialog)
                     return false;
+                // Keys go to the active window's focused control, as the user's do.
+                dialog.activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog, 2000));
                 script(&dialog);
                 ClickNow(modal, IDCANCEL);
                 return true;

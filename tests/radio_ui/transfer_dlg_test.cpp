@@ -77,13 +77,35 @@ TEST_F(TransferDlgTest, ReadReplacesTheDocumentAndRefreshesTheView)
     EXPECT_EQ(squelch->currentIndex(), 3) << "the settings panel shows the radio's squelch level";
 }
 
-TEST_F(TransferDlgTest, ReadFailingPartWayKeepsTheDocumentAndARetrySucceeds)
+// A transfer failing part-way leaves the dialog open with its own failure
+// text and OK enabled for a retry; the document is untouched and the retry
+// completes. Read fails on three short replies for one block, write on three
+// refusals of one block.
+struct PartWayCase
 {
+    const char* name;
+    int command;
+    std::vector<std::string> radioArgs;
+    const char* textKey;
+};
+
+void PrintTo(const PartWayCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PartWayFailureTest : public TransferDlgTest, public ::testing::WithParamInterface<PartWayCase>
+{
+};
+
+TEST_P(PartWayFailureTest, KeepsTheDocumentAndARetrySucceeds)
+{
+    const PartWayCase& c = GetParam();
     const Memory radioMemory = MarkedMemory();
-    // Three short replies for one block: the first attempt fails there.
-    StartRadio(radioMemory, { "--short-block", "0x200:3" });
+    StartRadio(radioMemory, c.radioArgs);
     WriteSettings();
     StartApp();
+    Doc()->Image().bytes[0x20] = 0x5A;
     const Memory before = DocBytes();
 
     int step = 0;
@@ -91,7 +113,7 @@ TEST_F(TransferDlgTest, ReadFailingPartWayKeepsTheDocumentAndARetrySucceeds)
     bool documentKeptAfterFailure = false;
     QString failureText;
     int progressAtFailure = -1;
-    RunCommand(ID_READ_RADIO, [&](QWidget* dialog) {
+    RunCommand(c.command, [&](QWidget* dialog) {
         auto* transfer = qobject_cast<CTransferDlg*>(dialog);
         if (!transfer)
             return false;
@@ -111,14 +133,26 @@ TEST_F(TransferDlgTest, ReadFailingPartWayKeepsTheDocumentAndARetrySucceeds)
         return true;
     });
 
-    EXPECT_EQ(failureText, QString::fromStdString(Text("IDS_PROMPT_READFAIL")));
+    EXPECT_EQ(failureText, QString::fromStdString(Text(c.textKey)));
     EXPECT_TRUE(okEnabledAfterFailure);
     EXPECT_GT(progressAtFailure, 0);
     EXPECT_TRUE(documentKeptAfterFailure);
     EXPECT_TRUE(boxes.empty());
-    EXPECT_TRUE(SameBytes(DocBytes(), radioMemory, 0, kTransferBytes)) << "the retry read everything";
     EXPECT_FALSE(App()->GetSerialLink().IsOpen());
+    if (c.command == ID_READ_RADIO) {
+        EXPECT_TRUE(SameBytes(DocBytes(), radioMemory, 0, kTransferBytes)) << "the retry read everything";
+    } else {
+        EXPECT_TRUE(WaitForPcFrames(pc_frame::kEnd, 1));
+        EXPECT_TRUE(SameBytes(StopAndReadMemory(), before, 0, kTransferBytes))
+            << "the retry wrote everything";
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Transfers, PartWayFailureTest,
+    ::testing::Values(
+        PartWayCase { "Read", ID_READ_RADIO, { "--short-block", "0x200:3" }, "IDS_PROMPT_READFAIL" },
+        PartWayCase { "Write", ID_WRITE_RADIO, { "--refuse-write", "0x200:3" }, "IDS_PROMPT_WRITEFAIL" }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TransferDlgTest, WriteSendsTheBlocksThenTheEndCommand)
 {

@@ -3,6 +3,7 @@
 #include "support/temp_dir.h"
 
 #include <chrono>
+#include <cstdio>
 #include <sstream>
 #include <thread>
 
@@ -99,13 +100,32 @@ int CountWriteSessions(const std::string& logFile)
     return sessions;
 }
 
-std::vector<LoggedFrame> MalformedFrames(const std::string& logFile)
+std::vector<LoggedFrame> ProtocolFaults(const std::string& logFile)
 {
     std::vector<LoggedFrame> frames;
     for (const LoggedFrame& f : ReadFrameLog(logFile))
-        if (f.from == "PC" && f.note.rfind("malformed", 0) == 0)
+        if (f.from == "PC" && (f.note.rfind("malformed", 0) == 0 || f.note.rfind("out of order", 0) == 0))
             frames.push_back(f);
     return frames;
+}
+
+void PrintTo(const Said& said, std::ostream* out)
+{
+    *out << said.from;
+    char hex[4];
+    for (unsigned char b : said.bytes) {
+        std::snprintf(hex, sizeof hex, " %02X", b);
+        *out << hex;
+    }
+}
+
+std::vector<Said> Dialogue(const std::string& logFile)
+{
+    std::vector<Said> said;
+    for (const LoggedFrame& f : ReadFrameLog(logFile))
+        if (f.from == "PC" || f.from == "RADIO")
+            said.push_back({ f.from, f.bytes });
+    return said;
 }
 
 namespace pc_frame {
@@ -173,3 +193,73 @@ std::vector<WireFrame> Transcript(std::initializer_list<std::vector<WireFrame>> 
 }
 
 } // namespace pc_frame
+
+namespace dialogue {
+
+namespace {
+
+const WireFrame kAck { 0x06 };
+
+Said Pc(const WireFrame& bytes)
+{
+    return { "PC", bytes };
+}
+
+Said Radio(const WireFrame& bytes)
+{
+    return { "RADIO", bytes };
+}
+
+} // namespace
+
+std::vector<Said> Connect(const std::string& text)
+{
+    return { Pc(pc_frame::Handshake(text)), Radio(kAck), Pc(pc_frame::kIdentRequest), Radio(kIdentification),
+        Pc(kAck), Radio(kAck) };
+}
+
+std::vector<Said> Password(const unsigned char* memory)
+{
+    return { Pc(pc_frame::kPasswordQuery), Radio(WireFrame(memory + 0x3B0, memory + 0x3B6)), Pc(kAck),
+        Radio(kAck) };
+}
+
+std::vector<Said> Reads(int first, int count, const unsigned char* memory)
+{
+    std::vector<Said> said;
+    for (int i = 0; i < count; ++i) {
+        const int address = first + 8 * i;
+        said.insert(said.end(),
+            { Pc(pc_frame::ReadRequest(address)), Radio(pc_frame::Block(address, memory)), Pc(kAck),
+                Radio(kAck) });
+    }
+    return said;
+}
+
+std::vector<Said> Writes(int first, int count, const unsigned char* memory)
+{
+    std::vector<Said> said;
+    for (int i = 0; i < count; ++i)
+        said.insert(said.end(), { Pc(pc_frame::Block(first + 8 * i, memory)), Radio(kAck) });
+    return said;
+}
+
+std::vector<Said> Calibration(const unsigned char* memory)
+{
+    return { Pc(pc_frame::Calibration(memory)), Radio(kAck) };
+}
+
+std::vector<Said> End()
+{
+    return { Pc(pc_frame::kEnd) };
+}
+
+std::vector<Said> Transcript(std::initializer_list<std::vector<Said>> parts)
+{
+    std::vector<Said> said;
+    for (const std::vector<Said>& part : parts)
+        said.insert(said.end(), part.begin(), part.end());
+    return said;
+}
+
+} // namespace dialogue

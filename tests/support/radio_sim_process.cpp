@@ -1,5 +1,6 @@
 #include "support/radio_sim_process.h"
 
+#include "support/radio_frame_log.h"
 #include "support/temp_dir.h"
 
 #include <cerrno>
@@ -104,6 +105,14 @@ void RadioSimProcess::PlugIn() const
 {
     if (m_pid > 0)
         ::kill(m_pid, SIGUSR2);
+}
+
+bool RadioSimProcess::WaitIdle(const std::string& logFile, int ms)
+{
+    if (m_pid < 0 || ::kill(m_pid, SIGRTMIN) != 0)
+        return false;
+    ++m_marks;
+    return WaitForLogNote(logFile, "idle mark " + std::to_string(m_marks) + ":", ms);
 }
 
 int RadioSimProcess::Stop()

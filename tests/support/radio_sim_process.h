@@ -30,9 +30,16 @@ public:
     void Unplug() const;
     void PlugIn() const;
 
+    // Asks the radio for an idle mark in its log (logFile, given with --log)
+    // and waits up to ms for it: once it is there, the radio has handled
+    // every byte written to it before the call. Only then may a test conclude
+    // that a frame was not sent. False when no mark came.
+    bool WaitIdle(const std::string& logFile, int ms = 5000);
+
 private:
     int m_pid = -1;
     int m_status = -1;
+    int m_marks = 0;
     std::string m_path;
 };
 

@@ -1,5 +1,7 @@
 // velmar-radio-sim: a virtual radio on a pseudo-terminal for tests, benchmarks
-// and the demo. Prints the terminal's path and serves until SIGTERM or SIGINT.
+// and the demo. Prints the terminal's path and serves until SIGTERM or SIGINT;
+// SIGUSR1 and SIGUSR2 unplug and plug in radios; SIGRTMIN asks for an idle
+// mark in the log.
 
 #include "sim_options.h"
 #include "virtual_radio.h"
@@ -24,9 +26,17 @@ void OnSignal(int signal)
         g_requests.stop = 1;
 }
 
+void OnMarkRequest(int)
+{
+    g_requests.marks = g_requests.marks + 1;
+}
+
 const char kUsage[] = R"(usage: velmar-radio-sim [options]
 A radio on a pseudo-terminal; prints the terminal's path on standard output.
 Every byte of every frame is checked; a malformed frame is logged and not answered.
+A missing acknowledge of the PC (after the identification, the password or a block
+read) is logged as out of order and ends the session until the next handshake.
+SIGRTMIN logs an idle mark once everything the PC had sent by then is handled.
   --link PATH            also make PATH a symlink to the terminal
   --memory FILE.dig      load the memory from a data file (defaults when absent)
   --dump FILE.dig        write the memory there on exit and after each write session
@@ -52,6 +62,7 @@ faults (ADDR accepts 0x..; :COUNT limits how often it fires, default always):
                          with --pace at 9600 baud, as a GPS receiver on a real line
   --garbage-acks N       precede the first N handshake acknowledges by a garbage byte
   --wrong-address ADDR[:COUNT]   answer the read of that block with a wrong address
+                                 (its high byte off, then its low byte, in turn)
   --short-block ADDR[:COUNT]     answer the read of that block with 6 bytes only
   --refuse-write ADDR[:COUNT]    refuse the write of that block (0x15)
   --drop-write ADDR[:COUNT]      acknowledge the write of that block but keep the old bytes
@@ -184,6 +195,7 @@ int main(int argc, char** argv)
     sigaddset(&stopSignals, SIGHUP);
     sigaddset(&stopSignals, SIGUSR1);
     sigaddset(&stopSignals, SIGUSR2);
+    sigaddset(&stopSignals, SIGRTMIN);
     sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
     struct sigaction action
     {
@@ -191,6 +203,11 @@ int main(int argc, char** argv)
     action.sa_handler = OnSignal;
     for (const int signal : { SIGTERM, SIGINT, SIGHUP, SIGUSR1, SIGUSR2 })
         sigaction(signal, &action, nullptr);
+    struct sigaction mark
+    {
+    };
+    mark.sa_handler = OnMarkRequest;
+    sigaction(SIGRTMIN, &mark, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
     VirtualRadio radio(options);

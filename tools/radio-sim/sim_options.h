@@ -46,4 +46,5 @@ struct SimRequests
     volatile std::sig_atomic_t stop = 0; // SIGTERM, SIGINT, SIGHUP
     volatile std::sig_atomic_t unplug = 0; // SIGUSR1: take the radio off the line
     volatile std::sig_atomic_t plug = 0; // SIGUSR2: plug the next radio in
+    volatile std::sig_atomic_t marks = 0; // SIGRTMIN: one more idle mark asked for
 };

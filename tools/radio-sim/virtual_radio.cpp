@@ -101,6 +101,12 @@ unsigned char PasswordCode(char c, bool& ok)
     return 0xFF;
 }
 
+// Whether frame is a read request for the block at address.
+bool IsRequestFor(const std::vector<unsigned char>& frame, int address)
+{
+    return frame.size() == 4 && frame[0] == 0x52 && (frame[1] << 8 | frame[2]) == address;
+}
+
 bool WriteAll(int fd, const unsigned char* bytes, std::size_t n)
 {
     while (n > 0) {
@@ -270,6 +276,7 @@ void VirtualRadio::Unplug()
     m_tx.clear();
     m_frame.clear();
     m_state = State::Idle;
+    m_ackDue = AckDue::None;
     m_wroteInSession = false;
     m_plugged = false;
     char what[80];
@@ -374,11 +381,6 @@ std::size_t VirtualRadio::FrameLength(unsigned char first) const
         return first == 0x02 ? 8 : 1;
     case State::AwaitIdent:
         return 1;
-    case State::AwaitIdentAck:
-        // Anything but the acknowledge starts the session at once.
-        if (first == kAck)
-            return 1;
-        [[fallthrough]];
     case State::Session:
         switch (first) {
         case 0x02:
@@ -442,6 +444,61 @@ void VirtualRadio::Receive(unsigned char byte)
     }
 }
 
+bool VirtualRadio::TakeAcknowledge(const std::vector<unsigned char>& f)
+{
+    const unsigned char first = f.front();
+    const char* owed = nullptr;
+    switch (m_ackDue) {
+    case AckDue::None:
+        if (first != kAck)
+            return true;
+        Log("PC", f.data(), f.size(), "out of order: an acknowledge of nothing, not answered");
+        return false;
+    case AckDue::Optional:
+        m_ackDue = AckDue::None;
+        if (first != kAck)
+            return true;
+        Log("PC", f.data(), f.size(), "acknowledge");
+        if (m_options.ackEcho)
+            Send({ kAck }, "acknowledge");
+        return false;
+    case AckDue::Identification:
+        owed = "the identification";
+        break;
+    case AckDue::Password:
+        owed = "the password";
+        break;
+    case AckDue::Block:
+        // A PC that found the reply garbled asks for the same block again.
+        if (IsRequestFor(f, m_ackAddress)) {
+            m_ackDue = AckDue::None;
+            return true;
+        }
+        owed = "the block";
+        break;
+    case AckDue::CalibrationBlock:
+        // Debug mode starts with the calibration block sent back live, in
+        // place of the acknowledge.
+        if (first == 0x67 || IsRequestFor(f, m_ackAddress)) {
+            m_ackDue = AckDue::None;
+            return true;
+        }
+        owed = "the block";
+        break;
+    }
+    m_ackDue = AckDue::None;
+    if (first == kAck) {
+        Log("PC", f.data(), f.size(), (std::string("acknowledge of ") + owed).c_str());
+        if (m_options.ackEcho)
+            Send({ kAck }, "acknowledge");
+        return false;
+    }
+    Log("PC", f.data(), f.size(),
+        (std::string("out of order: no acknowledge of ") + owed + ", session ended, not answered").c_str());
+    m_state = State::Idle;
+    return false;
+}
+
 void VirtualRadio::HandleFrame()
 {
     const std::vector<unsigned char> f = m_frame;
@@ -454,18 +511,6 @@ void VirtualRadio::HandleFrame()
     if (m_options.stream) {
         Log("PC", f.data(), f.size(), "ignored (another device, streaming)");
         return;
-    }
-    if (m_state == State::AwaitIdentAck) {
-        if (first == kAck) {
-            Log("PC", f.data(), f.size(), "acknowledge of the identification");
-            m_state = State::Session;
-            m_wroteInSession = false;
-            if (m_options.ackEcho)
-                Send({ kAck }, "acknowledge");
-            return;
-        }
-        m_state = State::Session;
-        m_wroteInSession = false;
     }
     if (m_state == State::AwaitIdent) {
         if (first != 0x02) {
@@ -485,9 +530,17 @@ void VirtualRadio::HandleFrame()
         if (!ident.empty())
             Send(ident, "identification");
         const int n = static_cast<int>(ident.size());
-        m_state = n == 8 ? State::AwaitIdentAck : State::Idle;
+        if (n == 8) {
+            m_state = State::Session;
+            m_ackDue = AckDue::Identification;
+            m_wroteInSession = false;
+        } else {
+            m_state = State::Idle;
+        }
         return;
     }
+    if (m_state == State::Session && !TakeAcknowledge(f))
+        return;
     if (first == 0x02 && f.size() == 8) {
         std::array<unsigned char, 7> expected {};
         bool match = true;
@@ -528,26 +581,33 @@ void VirtualRadio::HandleFrame()
         if (n > 0)
             Send(std::vector<unsigned char>(m_memory.begin() + 0x3B0, m_memory.begin() + 0x3B0 + n),
                 "password");
+        // A short reply is no password: the PC gives up without acknowledging.
+        m_ackDue = n == 6 ? AckDue::Password : AckDue::Optional;
         return;
     }
-    case kAck:
-        Log("PC", f.data(), f.size(), "acknowledge");
-        if (m_options.ackEcho)
-            Send({ kAck }, "acknowledge");
-        return;
     case 0x52: {
         Log("PC", f.data(), f.size(), "read request");
         std::vector<unsigned char> reply { 0x57, f[1], f[2], 0x08 };
         for (int i = 0; i < 8; ++i)
             reply.push_back(m_memory[static_cast<std::size_t>((address + i) & 0xFFF)]);
+        // A faulty reply may be acknowledged (the test mode does not look at
+        // headers) or asked for again.
+        m_ackDue = AckDue::Optional;
         if (Fire(m_options.wrongAddress, address)) {
-            reply[1] = static_cast<unsigned char>(reply[1] + 1);
+            // In turn the high and the low byte of the address is off, so
+            // a PC must compare both to refuse every such reply.
+            if (m_wrongReplies++ % 2 == 0)
+                reply[1] = static_cast<unsigned char>(reply[1] + 1);
+            else
+                reply[2] = static_cast<unsigned char>(reply[2] + kBlockLength);
             Send(reply, "block with a wrong address (fault)");
         } else if (Fire(m_options.shortBlock, address)) {
             reply.resize(6);
             Send(reply, "short block (fault)");
         } else {
             Send(reply, "block");
+            m_ackDue = address == kCalibrationAddress ? AckDue::CalibrationBlock : AckDue::Block;
+            m_ackAddress = address;
         }
         return;
     }
@@ -605,6 +665,35 @@ bool VirtualRadio::StreamMore(std::size_t limit)
     return true;
 }
 
+bool VirtualRadio::ReadInput()
+{
+    unsigned char buffer[256];
+    for (;;) {
+        const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno == EAGAIN || errno == EWOULDBLOCK;
+        if (n == 0)
+            return true;
+        if (!m_plugged) {
+            Log("PC", buffer, static_cast<std::size_t>(n), "nobody on the line (radio unplugged)");
+            continue;
+        }
+        const Clock::time_point arrived = Clock::now();
+        for (ssize_t i = 0; i < n; ++i) {
+            Clock::time_point ready = arrived;
+            if (m_options.pace) {
+                ready = std::max(arrived, m_lastRx) + kByteTime;
+                m_lastRx = ready;
+            }
+            m_rx.push_back({ buffer[i], ready });
+        }
+        if (static_cast<std::size_t>(n) < sizeof buffer)
+            return true;
+    }
+}
+
 int VirtualRadio::Run(SimRequests& requests)
 {
     // Paced, the stream goes out at wire speed, as from a device on a real
@@ -618,7 +707,6 @@ int VirtualRadio::Run(SimRequests& requests)
     }
     sigset_t noSignalsBlocked;
     sigemptyset(&noSignalsBlocked);
-    unsigned char buffer[256];
     while (!requests.stop && !m_hungUp) {
         if (requests.unplug) {
             requests.unplug = 0;
@@ -637,7 +725,7 @@ int VirtualRadio::Run(SimRequests& requests)
             ::ppoll(nullptr, 0, nullptr, &noSignalsBlocked);
             continue;
         }
-        const Clock::time_point now = Clock::now();
+        Clock::time_point now = Clock::now();
         while (!m_rx.empty() && m_rx.front().at <= now && !m_hungUp) {
             const unsigned char b = m_rx.front().byte;
             m_rx.pop_front();
@@ -645,6 +733,20 @@ int VirtualRadio::Run(SimRequests& requests)
         }
         if (m_hungUp)
             break;
+        if (requests.marks != m_marked) {
+            // Whatever the PC wrote before asking is readable now; the mark
+            // goes into the log once all of it has been handled.
+            if (!ReadInput())
+                return 1;
+            if (m_rx.empty()) {
+                m_marked = requests.marks;
+                char text[64];
+                std::snprintf(text, sizeof text, "idle mark %d: everything received is handled", m_marked);
+                const unsigned char none = 0;
+                Log("LINE", &none, 0, text);
+            }
+            now = Clock::now();
+        }
         std::vector<unsigned char> out;
         while (!m_tx.empty() && m_tx.front().at <= now) {
             out.push_back(m_tx.front().byte);
@@ -695,23 +797,8 @@ int VirtualRadio::Run(SimRequests& requests)
             ::poll(nullptr, 0, 10);
             continue;
         }
-        if (r > 0) {
-            const ssize_t n = ::read(m_master, buffer, sizeof buffer);
-            if (!m_plugged) {
-                if (n > 0)
-                    Log("PC", buffer, static_cast<std::size_t>(n), "nobody on the line (radio unplugged)");
-                continue;
-            }
-            const Clock::time_point arrived = Clock::now();
-            for (ssize_t i = 0; i < n; ++i) {
-                Clock::time_point ready = arrived;
-                if (m_options.pace) {
-                    ready = std::max(arrived, m_lastRx) + kByteTime;
-                    m_lastRx = ready;
-                }
-                m_rx.push_back({ buffer[i], ready });
-            }
-        }
+        if (r > 0 && !ReadInput())
+            return 1;
     }
     return 0;
 }
