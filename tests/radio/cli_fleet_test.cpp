@@ -66,7 +66,7 @@ protected:
             "data0=00400052\nFreq0=400-520MHz\n", devices, dir.path());
     }
 
-    CliRun Cli(const std::vector<std::string>& args) { return RunVelmarCli(ini, args, dir.path()); }
+    CliRun Cli(const std::vector<std::string>& args) { return RunVelmarCli(args, { .settings = ini }); }
 
     // The memory of the k-th radio plugged in on port, as it dumped it.
     std::string Dump(int port, int k)
