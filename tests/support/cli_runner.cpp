@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 extern char** environ;
@@ -86,6 +88,24 @@ std::string ShellQuote(const std::string& arg)
     for (char c : arg)
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
+}
+
+ShellRun RunShell(const std::string& command, int timeoutSeconds)
+{
+    ShellRun run;
+    // Through sh -c so that the limit covers the whole line, builtins and
+    // redirections included.
+    const std::string bounded = "timeout " + std::to_string(timeoutSeconds) + " sh -c " + ShellQuote(command);
+    FILE* pipe = ::popen(bounded.c_str(), "r");
+    if (!pipe)
+        return run;
+    std::array<char, 4096> buffer {};
+    std::size_t n = 0;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        run.out.append(buffer.data(), n);
+    const int status = ::pclose(pipe);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
 }
 
 int CountOccurrences(const std::string& haystack, const std::string& text)

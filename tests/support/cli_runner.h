@@ -2,7 +2,8 @@
 // Runs velmar-cli for a test in a forked child, with its standard output and
 // error captured, standard input empty so nothing waits on it, and the
 // limits of child_process.h where a test needs them (as user nobody, a small
-// file-size limit).
+// file-size limit). Also a shell command line, for tools and programs a test
+// drives through the shell.
 
 #include "support/child_process.h"
 
@@ -28,6 +29,16 @@ CliRun RunVelmarCli(const std::vector<std::string>& args, const CliOptions& opti
 
 // arg in single quotes, safe to paste into a shell command line.
 std::string ShellQuote(const std::string& arg);
+
+struct ShellRun
+{
+    int code = -1; // exit code; -1 when the shell died of a signal
+    std::string out; // standard output (error too where the command says 2>&1)
+};
+
+// A shell command line, ended after timeoutSeconds so a stuck tool cannot
+// hang the test run (timeout's own 124 is then the code).
+ShellRun RunShell(const std::string& command, int timeoutSeconds = 60);
 
 // velmar-cli running in the background, for a test that acts while it runs
 // (plugs radios in, presses Ctrl+C): standard output and error go to
