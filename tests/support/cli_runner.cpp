@@ -55,7 +55,7 @@ CliRun RunVelmarCli(const std::vector<std::string>& args, const CliOptions& opti
     for (char** e = environ; *e; ++e)
         environment.emplace_back(*e);
     for (const std::string& assignment : options.env) {
-        const std::string name = assignment.substr(0, assignment.find('=') + 1);
+        const std::string name = assignment.substr(0, assignment.find('=')) + "=";
         std::erase_if(environment, [&](const std::string& e) { return e.starts_with(name); });
         environment.push_back(assignment);
     }
