@@ -175,9 +175,10 @@ TEST_F(BeyondGui, ExportWritesTheTableAndImportAsksWithEveryAdjustment)
     EXPECT_TRUE(f.fileDialogs[0].save);
     EXPECT_EQ(f.fileDialogs[0].filter, "CSV Files(*.csv)");
     EXPECT_EQ(f.fileDialogs[0].defaultName, "Item.csv");
-    std::string expected = "channel,rxFreq,rxTone,txFreq,txTone,option5,narrowBand,highPower,option8,option9,"
-                           "option10,option11\r\n"
-                           "1,440.50000,Off,440.50000,Off,0,0,0,1,0,0,0\r\n";
+    // As docs/csv.md lays it out; a set option bit reads "No".
+    std::string expected = "CH,RX Frequency,RX CTCSS/DCS,TX Frequency,TX CTCSS/DCS,Scan Add,Bandwidth,Power,"
+                           "Busy Lock,Scrambler,Compander,VOX\r\n"
+                           "1,440.50000,Off,440.50000,Off,Yes,Wide,Low,No,Yes,Yes,Yes\r\n";
     for (int channel = 2; channel <= 16; ++channel)
         expected += std::to_string(channel) + ",,,,,,,,,,,\r\n";
     EXPECT_EQ(TempDir::ReadFile(exported), expected);

@@ -23,7 +23,7 @@ protected:
             0);
     }
 
-    CliResult Cli(const std::vector<std::string>& args) { return RunVelmarCli(ini, args, dir.path()); }
+    CliResult Cli(const std::vector<std::string>& args) { return RunVelmarCli(args, { .settings = ini }); }
 
     std::string a = dir.file("a.dig");
     std::string b = dir.file("b.dig");

@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -108,13 +106,6 @@ TEST(CliLanguageFilesTest, TranslationsKeepThePlaceholdersAndFitTheReadBuffer)
 
 enum class LanguageFile { Chinese, Missing, WithoutCliKeys };
 
-struct Outcome
-{
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
 struct LanguageCase
 {
     const char* name;
@@ -149,22 +140,15 @@ protected:
         TempDir::WriteFile(dir.file("c.csv"), "channel,colour\n1,red\n");
     }
 
-    Outcome Run(const std::vector<std::string>& args)
+    // velmar-cli with the folder's setting.ini; A, B and C stand for its files.
+    CliRun Run(const std::vector<std::string>& args)
     {
-        std::string command = ShellQuote(std::string(VELMAR_BIN_DIR) + "/velmar-cli") + " --settings "
-            + ShellQuote(dir.file("setting.ini"));
         static const std::map<std::string, std::string> kFiles
             = { { "A", "a.dig" }, { "B", "b.dig" }, { "C", "c.csv" } };
+        std::vector<std::string> all;
         for (const std::string& arg : args)
-            command += " " + ShellQuote(kFiles.contains(arg) ? dir.file(kFiles.at(arg)) : arg);
-        command += " >" + ShellQuote(dir.file("out.txt")) + " 2>" + ShellQuote(dir.file("err.txt"))
-            + " </dev/null";
-        const int status = std::system(command.c_str());
-        Outcome outcome;
-        outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        outcome.out = TempDir::ReadFile(dir.file("out.txt"));
-        outcome.err = TempDir::ReadFile(dir.file("err.txt"));
-        return outcome;
+            all.push_back(kFiles.contains(arg) ? dir.file(kFiles.at(arg)) : arg);
+        return RunVelmarCli(all, { .settings = dir.file("setting.ini") });
     }
 
     TempDir dir;
@@ -173,7 +157,7 @@ protected:
 TEST_P(CliLanguageTest, ShowsTheLanguageFileOrTheBuiltInEnglish)
 {
     const auto& [c, language] = GetParam();
-    const Outcome outcome = Run(c.args);
+    const CliRun outcome = Run(c.args);
     EXPECT_EQ(outcome.code, c.code) << outcome.err;
     const std::string& text = c.onOut ? outcome.out : outcome.err;
     const std::string expected = language == LanguageFile::Chinese ? c.chinese : c.english;

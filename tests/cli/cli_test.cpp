@@ -45,10 +45,16 @@ protected:
     }
 
     // Runs velmar-cli with --settings pointing at the temporary setting.ini
-    // (unless settings is false) and the given arguments.
+    // (unless settings is false) and the given arguments; env holds NAME=value
+    // settings for its environment.
     Result Run(const std::vector<std::string>& args, bool settings = true, const std::string& env = {})
     {
-        return RunVelmarCli(settings ? dir.file("setting.ini") : std::string(), args, dir.path(), env);
+        CliOptions options;
+        if (settings)
+            options.settings = dir.file("setting.ini");
+        if (!env.empty())
+            options.env.push_back(env);
+        return RunVelmarCli(args, options);
     }
 
     void New(const std::vector<std::string>& extra = {})
@@ -402,7 +408,7 @@ TEST_F(CliTest, UnreadableAndForeignFilesFail)
 TEST_F(CliTest, MissingSettingsFileFails)
 {
     TempDir other;
-    const Result result = Run({"new", "-o", dig}, false, "VELMAR_HOME=" + ShellQuote(other.path()));
+    const Result result = Run({ "new", "-o", dig }, false, "VELMAR_HOME=" + other.path());
     EXPECT_EQ(result.code, 1);
     EXPECT_NE(result.err.find("setting.ini"), std::string::npos);
 }
@@ -412,7 +418,7 @@ TEST_F(CliTest, DefaultSettingsAndLanguageFromTheProgramFolder)
     // VELMAR_HOME stands in for the program's folder; [setup] language picks the file.
     WriteSettings("custom");
     TempDir::WriteFile(dir.file("custom.lang"), "[String]\nIDS_OFF=Aus\n");
-    const std::string env = "VELMAR_HOME=" + ShellQuote(dir.path());
+    const std::string env = "VELMAR_HOME=" + dir.path();
     ASSERT_EQ(Run({"new", "-o", dig}, false, env).code, 0);
     const Result result = Run({"show", dig}, false, env);
     ASSERT_EQ(result.code, 0) << result.err;

@@ -8,12 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -30,26 +28,10 @@ const char* const kSharedFiles[]
     = { "man/man1/velmar.1.gz", "man/man1/velmar-cli.1.gz", "bash-completion/completions/velmar-cli",
           "metainfo/org.velmar.Velmar.metainfo.xml", "doc/velmar/copyright", "doc/velmar/changelog.gz" };
 
-struct ShellRun
-{
-    int code = -1;
-    std::string output;
-};
-
-// Runs a shell command line, bounded to a minute, with its output captured.
+// A shell command line bounded to a minute, its error output with its output.
 ShellRun Shell(const std::string& command)
 {
-    ShellRun run;
-    FILE* pipe = ::popen(("timeout 60 " + command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunShell(command + " 2>&1");
 }
 
 // One install shared by every test: installing takes a while.
@@ -88,7 +70,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_EQ(s_install.code, 0) << s_install.output;
+        ASSERT_EQ(s_install.code, 0) << s_install.out;
         if (!fs::exists(Prefix() + "/lib/velmar/velmar"))
             GTEST_SKIP() << "built without the GUI";
     }
@@ -134,7 +116,7 @@ TEST_F(InstallTest, PutsProgramsFilesLaunchersAndDesktopIntegrationInPlace)
     if (Shell("sh -c 'command -v desktop-file-validate'").code == 0) {
         const ShellRun check
             = Shell("desktop-file-validate " + ShellQuote(Prefix() + "/share/applications/velmar.desktop"));
-        EXPECT_EQ(check.code, 0) << check.output;
+        EXPECT_EQ(check.code, 0) << check.out;
     }
     const std::string mime = TempDir::ReadFile(Prefix() + "/share/mime/packages/velmar.xml");
     EXPECT_NE(mime.find(R"(value="Tavro Radio Program data")"), std::string::npos);
@@ -150,7 +132,7 @@ TEST_F(InstallTest, PutsProgramsFilesLaunchersAndDesktopIntegrationInPlace)
 TEST_F(InstallTest, FirstStartSeedsTheUsersConfigFolderAndRunsOnIt)
 {
     const ShellRun gui = Launch("velmar", "--quit-after-start");
-    ASSERT_EQ(gui.code, 0) << gui.output;
+    ASSERT_EQ(gui.code, 0) << gui.out;
     for (const char* name : kSeededFiles) {
         ASSERT_TRUE(fs::is_regular_file(Config(name))) << name;
         EXPECT_EQ(TempDir::ReadFile(Config(name)), TempDir::ReadFile(Prefix() + "/lib/velmar/" + name))
@@ -163,8 +145,8 @@ TEST_F(InstallTest, FirstStartSeedsTheUsersConfigFolderAndRunsOnIt)
     TempDir::WriteFile(Config("setting.ini"),
         TempDir::ReadFile(Config("setting.ini")) + "\nCOM3=/nonexistent/velmar-install-test\n");
     const ShellRun cli = Launch("velmar-cli", "ports");
-    ASSERT_EQ(cli.code, 0) << cli.output;
-    EXPECT_NE(cli.output.find("/nonexistent/velmar-install-test"), std::string::npos) << cli.output;
+    ASSERT_EQ(cli.code, 0) << cli.out;
+    EXPECT_NE(cli.out.find("/nonexistent/velmar-install-test"), std::string::npos) << cli.out;
 }
 
 TEST_F(InstallTest, LaterStartsKeepTheUsersSettingsAndRefreshOnlyOlderCopies)
@@ -182,7 +164,7 @@ TEST_F(InstallTest, LaterStartsKeepTheUsersSettingsAndRefreshOnlyOlderCopies)
     fs::remove(Config("english.html"));
 
     const ShellRun gui = Launch("velmar", "--quit-after-start");
-    ASSERT_EQ(gui.code, 0) << gui.output;
+    ASSERT_EQ(gui.code, 0) << gui.out;
     EXPECT_EQ(TempDir::ReadFile(Config("setting.ini")), settings);
     EXPECT_EQ(
         TempDir::ReadFile(Config("english.lang")), TempDir::ReadFile(Prefix() + "/lib/velmar/english.lang"));
@@ -202,8 +184,8 @@ TEST_F(InstallTest, ConfigFolderFollowsXdgRulesAndAnExplicitHomeWins)
     TempDir::WriteFile(own.file("setting.ini"), "[ports]\nCOM2=/nonexistent/velmar-own-home\n");
     const ShellRun run = Shell("env VELMAR_HOME=" + ShellQuote(own.path()) + " XDG_CONFIG_HOME="
         + ShellQuote(m_user.file("config")) + " " + ShellQuote(Prefix() + "/bin/velmar-cli") + " ports");
-    ASSERT_EQ(run.code, 0) << run.output;
-    EXPECT_NE(run.output.find("/nonexistent/velmar-own-home"), std::string::npos) << run.output;
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_NE(run.out.find("/nonexistent/velmar-own-home"), std::string::npos) << run.out;
     EXPECT_FALSE(fs::exists(Config()));
     EXPECT_FALSE(fs::exists(own.file("english.lang")));
 }
@@ -213,7 +195,7 @@ TEST_F(InstallTest, UnwritableConfigFolderIsReportedNotIgnored)
     TempDir::WriteFile(m_user.file("config"), "a file where the folder should be");
     const ShellRun run = Launch("velmar-cli", "ports");
     EXPECT_NE(run.code, 0);
-    EXPECT_NE(run.output.find("settings folder"), std::string::npos) << run.output;
+    EXPECT_NE(run.out.find("settings folder"), std::string::npos) << run.out;
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "settings/file_error_text.h"
 #include "settings/settings_file.h"
 #include "support/child_process.h"
+#include "support/cli_runner.h"
 #include "support/radio_settings.h"
 #include "support/radio_sim_process.h"
 #include "support/temp_dir.h"
@@ -108,10 +109,10 @@ TEST_P(CrashSafeSaveTest, FailureIsReportedAndTheOldFileKept)
         message = TempDir::ReadFile(errorFile);
     } else {
         const std::vector<std::string> args = c.saver == Saver::CliSet
-            ? std::vector<std::string> { "--settings", ini, "set", file, "squelchLevel=2" }
-            : std::vector<std::string> { "--settings", ini, "new", "-o", file };
-        const CliResult run = RunCli(args, limits);
-        exitCode = run.exitCode;
+            ? std::vector<std::string> { "set", file, "squelchLevel=2" }
+            : std::vector<std::string> { "new", "-o", file };
+        const CliRun run = RunVelmarCli(args, { .settings = ini, .limits = limits });
+        exitCode = run.code;
         message = run.err;
         EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << "one line: " << message;
         EXPECT_EQ(message.rfind("velmar-cli: ", 0), 0u) << message;
@@ -207,11 +208,10 @@ TEST_P(WriterRulesTest, ReadOnlyFileRefusedWritableFileWrittenInPlace)
         message = TempDir::ReadFile(errorOut.file("error"));
     } else {
         const std::vector<std::string> args = c.writer == Writer::DataFile
-            ? std::vector<std::string> { "--settings", ini, "set", target, "squelchLevel=2" }
-            : std::vector<std::string> { "--settings", ini, c.writer == Writer::Csv ? "export" : "print", dig,
-                  "-o", target };
-        const CliResult run = RunCli(args, nobody);
-        exitCode = run.exitCode;
+            ? std::vector<std::string> { "set", target, "squelchLevel=2" }
+            : std::vector<std::string> { c.writer == Writer::Csv ? "export" : "print", dig, "-o", target };
+        const CliRun run = RunVelmarCli(args, { .settings = ini, .limits = nobody });
+        exitCode = run.code;
         message = run.err;
     }
     ::chmod(folder.c_str(), 0755);

@@ -9,7 +9,7 @@
 #include "model/velmar_doc.h"
 #include "settings/lang_string.h"
 #include "settings/settings_file.h"
-#include "support/child_process.h"
+#include "support/cli_runner.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -97,7 +97,7 @@ protected:
         SetLanguageFile(lang);
     }
 
-    CliResult Show(const std::string& file) { return RunCli({ "--settings", ini, "show", file }); }
+    CliRun Show(const std::string& file) { return RunVelmarCli({ "show", file }, { .settings = ini }); }
 
     TempDir dir;
     // The language file the settings name ("english") lies beside them.
@@ -147,13 +147,13 @@ TEST_P(HostileDataFileTest, LoadsWhatItCarriesOrIsRefused)
         for (int column = 1; column < kChannelColumnCount; ++column)
             EXPECT_LE(ChannelCellText(doc, row, column).size(), 16u);
 
-    const CliResult show = Show(data);
+    const CliRun show = Show(data);
     if (!loads) {
-        EXPECT_EQ(show.exitCode, 1);
+        EXPECT_EQ(show.code, 1);
         EXPECT_EQ(show.err, "velmar-cli: " + data + " is not a radio data file (wrong signature)\n");
         return;
     }
-    ASSERT_EQ(show.exitCode, 0) << show.err;
+    ASSERT_EQ(show.code, 0) << show.err;
     const auto fields = ShownFields(show.out);
     const std::pair<const char*, int> limits[] = { { "squelchLevel", 9 }, { "txTimeout", 10 }, { "voxLevel", 9 },
         { "voxDelay", 6 }, { "sideKey1", 15 }, { "sideKey2Long", 15 }, { "voiceAnnunciation", 2 }, { "pttId", 3 },
@@ -183,8 +183,8 @@ TEST_F(HostileFileTest, NoiseInReservedBytesSurvivesAnEdit)
     std::string bytes = Noise(kFileSize, 7);
     std::memcpy(bytes.data(), kSignature.data(), kSignature.size());
     TempDir::WriteFile(data, bytes);
-    const CliResult set = RunCli({ "--settings", ini, "set", data, "squelchLevel=5" });
-    ASSERT_EQ(set.exitCode, 0) << set.err;
+    const CliRun set = RunVelmarCli({ "set", data, "squelchLevel=5" }, { .settings = ini });
+    ASSERT_EQ(set.code, 0) << set.err;
     std::string expected = bytes;
     expected[48 + 0x3C1] = 5;
     EXPECT_EQ(TempDir::ReadFile(data), expected);
@@ -220,11 +220,11 @@ TEST_P(HostileSettingsTest, ShowRunsWithTheRowsTheFileAllows)
     CVelmarDoc blank;
     blank.OnNewDocument();
     ASSERT_TRUE(blank.OnSaveDocument(data));
-    const CliResult reference = Show(data);
+    const CliRun reference = Show(data);
 
     UseFiles(c.settings, Shipped("english.lang"));
-    const CliResult show = Show(data);
-    ASSERT_EQ(show.exitCode, 0) << show.err;
+    const CliRun show = Show(data);
+    ASSERT_EQ(show.code, 0) << show.err;
     EXPECT_EQ(ShownRows(show.out), c.rows) << show.out;
 
     // The model reads its catalogue from the same file without tripping: a
@@ -286,8 +286,8 @@ TEST_P(HostileLanguageTest, TextsComeOutBoundedAndShowRuns)
     doc.OnNewDocument();
     EXPECT_EQ(doc.GetToneText(1, true), c.offText);
     ASSERT_TRUE(doc.OnSaveDocument(data));
-    const CliResult show = Show(data);
-    ASSERT_EQ(show.exitCode, 0) << show.err;
+    const CliRun show = Show(data);
+    ASSERT_EQ(show.code, 0) << show.err;
     EXPECT_EQ(ShownRows(show.out), 16);
 }
 

@@ -10,7 +10,7 @@
 #include "radio/test_mode_radio.h"
 #include "radio/transfer_job.h"
 #include "radio/transfer_worker.h"
-#include "support/child_process.h"
+#include "support/cli_runner.h"
 #include "support/radio_settings.h"
 #include "support/radio_sim_process.h"
 #include "support/temp_dir.h"
@@ -254,8 +254,8 @@ TEST_P(CliReadFaultTest, FailedReadLeavesTheDocumentUnchanged)
 
     RadioSimProcess radio(link, GetParam().radioOptions);
     ASSERT_TRUE(radio.Started());
-    const CliResult read = RunCli({ "--settings", ini, "read", "--from", file, "-o", file });
-    EXPECT_EQ(read.exitCode, GetParam().exitCode) << read.err;
+    const CliRun read = RunVelmarCli({ "read", "--from", file, "-o", file }, { .settings = ini });
+    EXPECT_EQ(read.code, GetParam().exitCode) << read.err;
     EXPECT_EQ(read.err.rfind("velmar-cli: ", 0), 0u) << read.err;
     EXPECT_EQ(std::count(read.err.begin(), read.err.end(), '\n'), 1) << read.err;
     EXPECT_EQ(TempDir::ReadFile(file), before);

@@ -24,9 +24,10 @@ namespace {
 const std::string kBin = VELMAR_BIN_DIR;
 
 // Runs a command line with the display variables removed, as on a server.
-CommandResult RunWithoutDisplay(const std::string& command)
+ShellRun RunWithoutDisplay(const std::string& command)
 {
-    return RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + command + " 2>&1");
+    return RunShell(
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + command + " 2>&1", kToolSeconds);
 }
 
 class PrintCommands : public PrintFixture
@@ -57,15 +58,14 @@ TEST_F(PrintCommands, PrintPdfModeAndCliPrintWriteThePagesOfFilePrint)
     ASSERT_EQ(labels, (std::vector<int> { 1, 3, 5, 16 }));
 
     const std::string modePdf = HomeFile("mode.pdf");
-    const CommandResult mode
+    const ShellRun mode
         = RunWithoutDisplay(Velmar("--print-pdf " + ShellQuote(dig) + " " + ShellQuote(modePdf)));
     ASSERT_EQ(mode.code, 0) << mode.out;
     ASSERT_EQ(PdfPageCount(modePdf), 1);
     EXPECT_EQ(PrintedLabels(PdfPageText(modePdf, 1)), labels);
 
     const std::string cliPdf = HomeFile("cli.pdf");
-    const CommandResult cli
-        = RunWithoutDisplay(Cli("print " + ShellQuote(dig) + " -o " + ShellQuote(cliPdf)));
+    const ShellRun cli = RunWithoutDisplay(Cli("print " + ShellQuote(dig) + " -o " + ShellQuote(cliPdf)));
     ASSERT_EQ(cli.code, 0) << cli.out;
     ASSERT_EQ(PdfPageCount(cliPdf), 1);
     EXPECT_EQ(PrintedLabels(PdfPageText(cliPdf, 1)), labels);
@@ -101,7 +101,7 @@ TEST_P(PrintCommandFailures, EndWithAClearMessageAndNoFile)
     const std::string output = *c.output ? ShellQuote(HomeFile(c.output)) : std::string();
     const std::string command = c.cli ? Cli("print " + input + (*c.output ? " -o " + output : ""))
                                       : Velmar("--print-pdf " + input + " " + output);
-    const CommandResult result = RunWithoutDisplay(command);
+    const ShellRun result = RunWithoutDisplay(command);
     EXPECT_EQ(result.code, c.code) << result.out;
     EXPECT_NE(result.out.find(c.message), std::string::npos) << result.out;
     if (*c.output) {
@@ -144,7 +144,7 @@ TEST_P(VelmarInfoOptions, PrintAndEndWithoutStartingTheWindow)
     TempDir::WriteFile(HomeFile("setting.ini"), std::string("[setup]\nlanguage=") + c.language + "\n");
     TempDir::WriteFile(
         HomeFile("chinese.lang"), TempDir::ReadFile(std::string(VELMAR_RESOURCE_DIR) + "/chinese.lang"));
-    const CommandResult result = RunWithoutDisplay(
+    const ShellRun result = RunWithoutDisplay(
         "env QT_QPA_PLATFORM=xcb VELMAR_HOME=" + ShellQuote(Home()) + " " + Velmar(c.args));
     EXPECT_EQ(result.code, 0) << result.out;
     EXPECT_EQ(result.out.rfind(c.expected, 0), 0U) << result.out;
@@ -164,13 +164,13 @@ TEST_F(PrintCommands, PrintingToAFileIgnoresAnUnreachableDisplay)
 {
     const std::string gone = "env -u QT_QPA_PLATFORM DISPLAY=:77 WAYLAND_DISPLAY=velmar-gone-0 ";
     const std::string modePdf = HomeFile("mode.pdf");
-    const CommandResult mode
-        = RunCommand(gone + Velmar("--print-pdf " + ShellQuote(dig) + " " + ShellQuote(modePdf)) + " 2>&1");
+    const ShellRun mode = RunShell(
+        gone + Velmar("--print-pdf " + ShellQuote(dig) + " " + ShellQuote(modePdf)) + " 2>&1", kToolSeconds);
     EXPECT_EQ(mode.code, 0) << mode.out;
     EXPECT_EQ(PdfPageCount(modePdf), 1);
     const std::string cliPdf = HomeFile("cli.pdf");
-    const CommandResult cli
-        = RunCommand(gone + Cli("print " + ShellQuote(dig) + " -o " + ShellQuote(cliPdf)) + " 2>&1");
+    const ShellRun cli = RunShell(
+        gone + Cli("print " + ShellQuote(dig) + " -o " + ShellQuote(cliPdf)) + " 2>&1", kToolSeconds);
     EXPECT_EQ(cli.code, 0) << cli.out;
     EXPECT_EQ(PdfPageCount(cliPdf), 1);
 }
@@ -179,7 +179,7 @@ TEST_F(PrintCommands, PrintingToAFileIgnoresAnUnreachableDisplay)
 TEST_F(PrintCommands, PrintPdfModeRefusesTheInputAsOutput)
 {
     const std::string before = TempDir::ReadFile(dig);
-    const CommandResult result = RunWithoutDisplay(
+    const ShellRun result = RunWithoutDisplay(
         Velmar("--print-pdf " + ShellQuote(dig) + " " + ShellQuote(Home() + "/./radio.dig")));
     EXPECT_EQ(result.code, 1);
     EXPECT_NE(result.out.find("is the input file itself"), std::string::npos) << result.out;
@@ -191,7 +191,7 @@ TEST_F(PrintCommands, CliWithoutVelmarBesideItSaysWhatIsMissing)
     const std::string solo = HomeFile("solo");
     std::filesystem::create_directory(solo);
     std::filesystem::copy_file(kBin + "/velmar-cli", solo + "/velmar-cli");
-    const CommandResult result = RunWithoutDisplay(ShellQuote(solo + "/velmar-cli") + " --settings "
+    const ShellRun result = RunWithoutDisplay(ShellQuote(solo + "/velmar-cli") + " --settings "
         + ShellQuote(HomeFile("setting.ini")) + " print " + ShellQuote(dig) + " -o "
         + ShellQuote(HomeFile("x.pdf")));
     EXPECT_EQ(result.code, 1);

@@ -212,7 +212,7 @@ TEST_F(PrintFixture, PageFontIsTheSerifPrintFace)
 {
     UseChannels({ 1 });
     const std::string pdf = PrintPdf();
-    const CommandResult fonts = RunCommand("pdffonts " + ShellQuote(pdf));
+    const ShellRun fonts = RunShell("pdffonts " + ShellQuote(pdf), kToolSeconds);
     ASSERT_EQ(fonts.code, 0);
     EXPECT_NE(fonts.out.find("Serif"), std::string::npos) << fonts.out;
 }

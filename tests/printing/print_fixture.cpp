@@ -9,35 +9,16 @@
 #include <QStringList>
 #include <QTimer>
 
-#include <array>
-#include <cstdio>
 #include <ctime>
-#include <sys/wait.h>
 
 namespace {
 const char* const kSettings = "[setup]\nlanguage=english\nchannel=16\npassword=1\n\n[ModelInfo]\n"
                               "data0=00400052\nFreq0=400-520MHz\ndata1=60134017\nFreq1=136-174MHz\n";
 }
 
-CommandResult RunCommand(const std::string& command)
-{
-    CommandResult result;
-    // The time limit keeps a stuck tool from hanging the test run.
-    FILE* pipe = popen(("timeout 120 " + command).c_str(), "r");
-    if (!pipe)
-        return result;
-    std::array<char, 4096> buffer {};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        result.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
 int PdfPageCount(const std::string& pdf)
 {
-    const CommandResult info = RunCommand("pdfinfo " + ShellQuote(pdf) + " 2>&1");
+    const ShellRun info = RunShell("pdfinfo " + ShellQuote(pdf) + " 2>&1", kToolSeconds);
     const QRegularExpressionMatch match
         = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption)
               .match(QString::fromStdString(info.out));
@@ -47,15 +28,17 @@ int PdfPageCount(const std::string& pdf)
 std::string PdfPageText(const std::string& pdf, int page)
 {
     const std::string p = std::to_string(page);
-    return RunCommand("pdftotext -layout -f " + p + " -l " + p + " " + ShellQuote(pdf) + " -").out;
+    return RunShell("pdftotext -layout -f " + p + " -l " + p + " " + ShellQuote(pdf) + " -", kToolSeconds)
+        .out;
 }
 
 QImage PdfPageImage(const std::string& pdf, int page, int dpi)
 {
     const std::string p = std::to_string(page);
     const std::string prefix = pdf + "-page" + p;
-    RunCommand("pdftoppm -png -singlefile -r " + std::to_string(dpi) + " -f " + p + " -l " + p + " "
-        + ShellQuote(pdf) + " " + ShellQuote(prefix));
+    RunShell("pdftoppm -png -singlefile -r " + std::to_string(dpi) + " -f " + p + " -l " + p + " "
+            + ShellQuote(pdf) + " " + ShellQuote(prefix),
+        kToolSeconds);
     return QImage(QString::fromStdString(prefix + ".png"));
 }
 

@@ -24,13 +24,8 @@
 class CGridCtrl;
 class QWidget;
 
-// Output and exit code of a shell command (run under a time limit).
-struct CommandResult
-{
-    int code = -1;
-    std::string out;
-};
-CommandResult RunCommand(const std::string& command);
+// How long a PDF tool or a print command may run before RunShell ends it.
+constexpr int kToolSeconds = 120;
 
 // The pages of a PDF, from the poppler tools.
 int PdfPageCount(const std::string& pdf);

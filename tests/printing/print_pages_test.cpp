@@ -200,7 +200,8 @@ namespace {
 // The height in points pdftotext gives the first word equal to text on the page.
 double WordHeight(const std::string& pdf, const QString& text)
 {
-    const std::string bbox = RunCommand("pdftotext -bbox -f 1 -l 1 " + ShellQuote(pdf) + " -").out;
+    const std::string bbox
+        = RunShell("pdftotext -bbox -f 1 -l 1 " + ShellQuote(pdf) + " -", kToolSeconds).out;
     static const QRegularExpression word(QStringLiteral(
         "<word xMin=\"[0-9.]+\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
     auto it = word.globalMatch(QString::fromStdString(bbox));

@@ -5,6 +5,7 @@
 
 #include "model/symbol_code.h"
 #include "support/cli_runner.h"
+#include "support/data_file_bytes.h"
 #include "support/fake_devices.h"
 #include "support/radio_frame_log.h"
 #include "support/radio_settings.h"
@@ -27,11 +28,10 @@ constexpr int kWaitMs = 60000;
 // A data file whose image differs from a fresh radio's nearly everywhere.
 std::string DataFile()
 {
-    std::string bytes = "Tavro Radio Program data v1.03";
-    bytes.resize(48, '\0');
-    for (int i = 0; i < 4096; ++i)
-        bytes.push_back(static_cast<char>(i * 5 + 1));
-    return bytes;
+    std::string image;
+    for (std::size_t i = 0; i < kDataFileImageSize; ++i)
+        image.push_back(static_cast<char>(i * 5 + 1));
+    return DataFileWithImage(image);
 }
 
 std::vector<std::string> Lines(const std::string& text)
@@ -66,7 +66,7 @@ protected:
             "data0=00400052\nFreq0=400-520MHz\n", devices, dir.path());
     }
 
-    CliRun Cli(const std::vector<std::string>& args) { return RunVelmarCli(ini, args, dir.path()); }
+    CliRun Cli(const std::vector<std::string>& args) { return RunVelmarCli(args, { .settings = ini }); }
 
     // The memory of the k-th radio plugged in on port, as it dumped it.
     std::string Dump(int port, int k)

@@ -30,9 +30,9 @@ std::string DataFile(unsigned char fill, unsigned char marker)
 class CliRadioTest : public RadioFixture
 {
 protected:
-    CliResult Cli(const std::vector<std::string>& args, const std::string& prefix = {})
+    CliResult Cli(const std::vector<std::string>& args, const ChildLimits& limits = {})
     {
-        return RunVelmarCli(ini, args, dir.path(), prefix);
+        return RunVelmarCli(args, { .settings = ini, .limits = limits });
     }
 
     std::string output = dir.file("read.dig");
@@ -208,9 +208,9 @@ TEST_F(CliRadioTest, InterruptCancelsTheTransfer)
 // the program as an unprivileged user.
 TEST_F(CliRadioTest, PermissionDeniedNamesTheGroup)
 {
-    const std::string nobody = UnprivilegedPrefix();
-    if (nobody.empty())
-        GTEST_SKIP() << "needs root and setpriv to run as another user";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to become another user";
+    const ChildLimits nobody { .unprivileged = true };
     StartRadio({});
     WriteSettings();
     ::chmod(dir.path().c_str(), 0755);
@@ -239,9 +239,9 @@ TEST_F(CliRadioTest, PermissionDeniedNamesTheGroup)
 // the port locked for the second. Root would not notice, so it runs as nobody.
 TEST_F(CliRadioTest, AnOrdinaryUserExchangesTwiceInARow)
 {
-    const std::string nobody = UnprivilegedPrefix();
-    if (nobody.empty())
-        GTEST_SKIP() << "needs root and setpriv to run as another user";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to become another user";
+    const ChildLimits nobody { .unprivileged = true };
     StartRadio({});
     WriteSettings();
     ::chmod(dir.path().c_str(), 0777);

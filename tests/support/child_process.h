@@ -1,5 +1,5 @@
 #pragma once
-// Runs code or velmar-cli in a forked child under the limits a test needs to
+// Runs code in a forked child under the limits a test needs to
 // provoke write failures: without root's right to ignore permissions (tests
 // run as root; the child becomes user and group nobody with no other groups),
 // or with a small file-size limit that makes any write past it fail as a full
@@ -7,8 +7,6 @@
 // A child that hangs is killed after 60 s.
 
 #include <functional>
-#include <string>
-#include <vector>
 
 struct ChildLimits
 {
@@ -22,13 +20,3 @@ constexpr int kChildNoPrivDrop = 77; // the privileges could not be dropped
 
 // body's return value is the child's exit code.
 int RunInChild(const std::function<int()>& body, const ChildLimits& limits = {});
-
-struct CliResult
-{
-    int exitCode = kChildCrashed;
-    std::string out;
-    std::string err;
-};
-
-// velmar-cli with args, its output captured.
-CliResult RunCli(const std::vector<std::string>& args, const ChildLimits& limits = {});

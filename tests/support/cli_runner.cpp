@@ -8,11 +8,79 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
-#include <cstdlib>
+#include <cstdio>
 #include <thread>
 
 extern char** environ;
+
+namespace {
+
+const std::string kCliProgram = VELMAR_BIN_DIR "/velmar-cli";
+
+// The program's argument list: velmar-cli, --settings settings unless it is
+// empty, then args.
+std::vector<std::string> CliArguments(const std::string& settings, const std::vector<std::string>& args)
+{
+    std::vector<std::string> all { kCliProgram };
+    if (!settings.empty())
+        all.insert(all.end(), { "--settings", settings });
+    all.insert(all.end(), args.begin(), args.end());
+    return all;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings)
+{
+    std::vector<char*> pointers;
+    for (std::string& s : strings)
+        pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+} // namespace
+
+CliRun RunVelmarCli(const std::vector<std::string>& args, const CliOptions& options)
+{
+    // Everything the child needs is made before the fork: it only opens,
+    // duplicates and executes. The capture files are opened here, as the
+    // test's own user, as a shell's redirections would be.
+    TempDir capture;
+    const std::string outFile = capture.file("out.txt");
+    const std::string errFile = capture.file("err.txt");
+    std::vector<std::string> all = CliArguments(options.settings, args);
+    std::vector<char*> argv = Pointers(all);
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e)
+        environment.emplace_back(*e);
+    for (const std::string& assignment : options.env) {
+        const std::string name = assignment.substr(0, assignment.find('=')) + "=";
+        std::erase_if(environment, [&](const std::string& e) { return e.starts_with(name); });
+        environment.push_back(assignment);
+    }
+    std::vector<char*> envp = Pointers(environment);
+    const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    CliRun result;
+    if (in >= 0 && out >= 0 && err >= 0)
+        result.code = RunInChild(
+            [&] {
+                if (::dup2(in, STDIN_FILENO) < 0 || ::dup2(out, STDOUT_FILENO) < 0
+                    || ::dup2(err, STDERR_FILENO) < 0)
+                    return 126;
+                ::execve(kCliProgram.c_str(), argv.data(), envp.data());
+                return 127;
+            },
+            options.limits);
+    for (const int fd : { in, out, err })
+        if (fd >= 0)
+            ::close(fd);
+    result.out = TempDir::ReadFile(outFile);
+    result.err = TempDir::ReadFile(errFile);
+    return result;
+}
 
 std::string ShellQuote(const std::string& arg)
 {
@@ -22,31 +90,22 @@ std::string ShellQuote(const std::string& arg)
     return quoted + "'";
 }
 
-CliRun RunVelmarCli(const std::string& settings, const std::vector<std::string>& args,
-    const std::string& captureDir, const std::string& prefix)
+ShellRun RunShell(const std::string& command, int timeoutSeconds)
 {
-    const std::string outFile = captureDir + "/out.txt";
-    const std::string errFile = captureDir + "/err.txt";
-    std::string command = prefix + " " + ShellQuote(VELMAR_BIN_DIR "/velmar-cli");
-    if (!settings.empty())
-        command += " --settings " + ShellQuote(settings);
-    for (const std::string& arg : args)
-        command += " " + ShellQuote(arg);
-    command += " >" + ShellQuote(outFile) + " 2>" + ShellQuote(errFile) + " </dev/null";
-    const int status = std::system(command.c_str());
-    CliRun result;
-    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = TempDir::ReadFile(outFile);
-    result.err = TempDir::ReadFile(errFile);
-    return result;
-}
-
-std::string UnprivilegedPrefix()
-{
-    const char* const setpriv = "/usr/bin/setpriv";
-    if (::geteuid() != 0 || ::access(setpriv, X_OK) != 0)
-        return {};
-    return std::string(setpriv) + " --reuid=65534 --regid=65534 --clear-groups";
+    ShellRun run;
+    // Through sh -c so that the limit covers the whole line, builtins and
+    // redirections included.
+    const std::string bounded = "timeout " + std::to_string(timeoutSeconds) + " sh -c " + ShellQuote(command);
+    FILE* pipe = ::popen(bounded.c_str(), "r");
+    if (!pipe)
+        return run;
+    std::array<char, 4096> buffer {};
+    std::size_t n = 0;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        run.out.append(buffer.data(), n);
+    const int status = ::pclose(pipe);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
 }
 
 int CountOccurrences(const std::string& haystack, const std::string& text)
@@ -63,13 +122,8 @@ BackgroundCli::BackgroundCli(
     : m_outFile(captureDir + "/out.txt")
     , m_errFile(captureDir + "/err.txt")
 {
-    const std::string program = VELMAR_BIN_DIR "/velmar-cli";
-    std::vector<std::string> all { program, "--settings", settings };
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<std::string> all = CliArguments(settings, args);
+    std::vector<char*> argv = Pointers(all);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -78,7 +132,7 @@ BackgroundCli::BackgroundCli(
     posix_spawn_file_actions_addopen(
         &actions, STDERR_FILENO, m_errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = -1;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0)
+    if (posix_spawn(&pid, kCliProgram.c_str(), &actions, nullptr, argv.data(), environ) == 0)
         m_pid = pid;
     posix_spawn_file_actions_destroy(&actions);
 }

@@ -1,32 +1,44 @@
 #pragma once
-// Runs velmar-cli (or any command) through the shell for a test, with its
-// standard output and error captured in files of a folder the test owns and
-// its exit code decoded; standard input is empty so nothing waits on it.
+// Runs velmar-cli for a test in a forked child, with its standard output and
+// error captured, standard input empty so nothing waits on it, and the
+// limits of child_process.h where a test needs them (as user nobody, a small
+// file-size limit). Also a shell command line, for tools and programs a test
+// drives through the shell.
+
+#include "support/child_process.h"
 
 #include <string>
 #include <vector>
 
 struct CliRun
 {
-    int code = -1; // exit code; -1 when the program died of a signal
+    int code = kChildCrashed; // exit code; -1 when the program died of a signal or hung
     std::string out;
     std::string err;
 };
 
+struct CliOptions
+{
+    std::string settings {}; // --settings before the arguments; left out when empty
+    std::vector<std::string> env {}; // NAME=value set for the program on top of this process's
+    ChildLimits limits {};
+};
+
+// velmar-cli with args.
+CliRun RunVelmarCli(const std::vector<std::string>& args, const CliOptions& options = {});
+
 // arg in single quotes, safe to paste into a shell command line.
 std::string ShellQuote(const std::string& arg);
 
-// velmar-cli with --settings settings (left out when settings is empty) and
-// args; out.txt and err.txt in captureDir hold what it printed. prefix goes
-// before the program: environment assignments or a wrapper command.
-CliRun RunVelmarCli(const std::string& settings, const std::vector<std::string>& args,
-    const std::string& captureDir, const std::string& prefix = {});
+struct ShellRun
+{
+    int code = -1; // exit code; -1 when the shell died of a signal
+    std::string out; // standard output (error too where the command says 2>&1)
+};
 
-// The prefix for RunVelmarCli that runs the program as user and group nobody
-// (65534) without supplementary groups, where permissions and TIOCEXCL count
-// (root ignores both). Empty when this process is not root or setpriv is
-// missing: the test then skips.
-std::string UnprivilegedPrefix();
+// A shell command line, ended after timeoutSeconds so a stuck tool cannot
+// hang the test run (timeout's own 124 is then the code).
+ShellRun RunShell(const std::string& command, int timeoutSeconds = 60);
 
 // velmar-cli running in the background, for a test that acts while it runs
 // (plugs radios in, presses Ctrl+C): standard output and error go to
