@@ -1,7 +1,7 @@
 #pragma once
 // The texts velmar-cli shows, from the active language file at the moment of
 // use, with the built-in English whenever the file or the key is missing, so a
-// command-line user is never shown a bare "Not Found" (shell/lang_text.h).
+// command-line user is never shown a bare "Not Found" (settings/lang_text.h).
 
 #include "settings/lang_text.h"
 

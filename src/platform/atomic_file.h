@@ -6,7 +6,7 @@
 // onto a regular file (through symbolic links, to their target), never over a
 // file the user may not write, and in place when the folder refuses a
 // temporary file but the file itself may be written. Messages for a FileError
-// come from FileErrorText (shell/file_error_text.h) in the user's language.
+// come from FileErrorText (settings/file_error_text.h) in the user's language.
 
 #include <cstddef>
 #include <string>
